@@ -1,0 +1,331 @@
+#include "model/Field.h"
+
+#include <algorithm>
+#include <charconv>
+#include <stdexcept>
+
+#include "model/Kind.h"
+
+namespace kiemurala {
+
+namespace {
+
+// The dense part of the cell index: the field and a margin around it, where
+// nearly every object lies. Anything else (a worm that ran off the field, an
+// object between cells) goes to the sparse map.
+constexpr std::int32_t GridMinX = -100;
+constexpr std::int32_t GridMinY = -100;
+constexpr std::int32_t GridColumns = 88;  // x -100 .. 770
+constexpr std::int32_t GridRows = 62;     // y -100 .. 510
+
+constexpr std::string_view SegmentPrefix = "Pala";
+
+// "PalaK" with K a decimal number without leading zeros, else 0.
+std::size_t segmentNumber(std::string_view name) {
+    if (name.size() <= SegmentPrefix.size() || name.substr(0, SegmentPrefix.size()) != SegmentPrefix) return 0;
+    const std::string_view digits = name.substr(SegmentPrefix.size());
+    if (digits.front() == '0') return 0;
+    std::size_t value = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc{} || end != digits.data() + digits.size()) return 0;
+    return value;
+}
+
+void insertSorted(std::vector<ObjectId>& ids, ObjectId id) {
+    ids.insert(std::upper_bound(ids.begin(), ids.end(), id), id);
+}
+
+void eraseId(std::vector<ObjectId>& ids, ObjectId id) {
+    const auto it = std::find(ids.begin(), ids.end(), id);
+    if (it != ids.end()) ids.erase(it);
+}
+
+}  // namespace
+
+Field::CellIndex::CellIndex() : grid_(static_cast<std::size_t>(GridColumns * GridRows)) {}
+
+std::optional<std::size_t> Field::CellIndex::gridSlot(Point p) {
+    if (p.x % CellSize != 0 || p.y % CellSize != 0) return std::nullopt;
+    const std::int64_t column = (std::int64_t{p.x} - GridMinX) / CellSize;
+    const std::int64_t row = (std::int64_t{p.y} - GridMinY) / CellSize;
+    if (column < 0 || column >= GridColumns || row < 0 || row >= GridRows) return std::nullopt;
+    return static_cast<std::size_t>(row * GridColumns + column);
+}
+
+Field::Cell* Field::CellIndex::find(Point p) {
+    if (const auto slot = gridSlot(p)) return &grid_[*slot];
+    const auto it = sparse_.find(p);
+    return it == sparse_.end() ? nullptr : &it->second;
+}
+
+const Field::Cell* Field::CellIndex::find(Point p) const { return const_cast<CellIndex*>(this)->find(p); }
+
+Field::Cell& Field::CellIndex::at(Point p) {
+    if (const auto slot = gridSlot(p)) return grid_[*slot];
+    return sparse_[p];
+}
+
+void Field::CellIndex::releaseIfEmpty(Point p) {
+    if (gridSlot(p)) return;
+    const auto it = sparse_.find(p);
+    if (it != sparse_.end() && it->second.objects.empty() && it->second.segments == 0) sparse_.erase(it);
+}
+
+void Field::CellIndex::clear() {
+    for (auto& cell : grid_) cell = Cell{};
+    sparse_.clear();
+}
+
+Field::Field() = default;
+
+Field::Object& Field::get(ObjectId id) {
+    const auto it = objects_.find(id);
+    if (it == objects_.end()) throw std::out_of_range("no field object " + std::to_string(id));
+    return it->second;
+}
+
+const Field::Object& Field::get(ObjectId id) const { return const_cast<Field*>(this)->get(id); }
+
+Point Field::positionOf(const Object& object) const {
+    return object.segment != 0 ? chainPositions_[object.segment - 1] : object.position;
+}
+
+ObjectView Field::makeView(const Object& object) const {
+    const Point p = positionOf(object);
+    return ObjectView{object.id,      object.tag,     p.x,          p.y, object.width, object.height,
+                      object.name,    object.visible, object.helpKeyword, &object.picture};
+}
+
+ObjectId Field::create() {
+    const ObjectId id = nextId_++;
+    Object& object = objects_[id];
+    object.id = id;
+    byKind_[object.tag].insert(id);
+    attach(object);
+    return id;
+}
+
+void Field::remove(ObjectId id) {
+    Object& object = get(id);
+    if (object.segment != 0) unchainFrom(object.segment);
+    detach(object);
+    byKind_[object.tag].erase(id);
+    if (!object.name.empty()) names_.erase(object.name);
+    objects_.erase(id);
+}
+
+void Field::setTag(ObjectId id, std::int32_t tag) {
+    Object& object = get(id);
+    if (object.tag == tag) return;
+    if (object.segment != 0) unchainFrom(object.segment);
+    detach(object);
+    byKind_[object.tag].erase(id);
+    object.tag = tag;
+    byKind_[tag].insert(id);
+    attach(object);
+}
+
+void Field::setPicture(ObjectId id, PicturePtr picture) {
+    Object& object = get(id);
+    object.picture = std::move(picture);
+    if (object.autoSize && object.picture) {
+        object.width = object.picture->width;
+        object.height = object.picture->height;
+    }
+}
+
+void Field::setAutoSize(ObjectId id) {
+    Object& object = get(id);
+    object.autoSize = true;
+    object.width = object.picture ? object.picture->width : 0;
+    object.height = object.picture ? object.picture->height : 0;
+}
+
+void Field::setPosition(ObjectId id, Point position) {
+    Object& object = get(id);
+    if (object.segment != 0) {
+        Point& slot = chainPositions_[object.segment - 1];
+        if (slot == position) return;
+        removeSegmentAt(slot);
+        slot = position;
+        addSegmentAt(slot);
+        return;
+    }
+    if (object.position == position) return;
+    detach(object);
+    object.position = position;
+    attach(object);
+}
+
+void Field::setName(ObjectId id, std::string name) {
+    Object& object = get(id);
+    if (object.name == name) return;
+    if (const auto other = names_.find(name); !name.empty() && other != names_.end())
+        throw std::invalid_argument("A component named " + name + " already exists");
+    if (object.segment != 0) unchainFrom(object.segment);
+    if (!object.name.empty()) names_.erase(object.name);
+    object.name = std::move(name);
+    if (object.name.empty()) return;
+    names_[object.name] = id;
+    if (object.tag == Kind::Segment && segmentNumber(object.name) == chainIds_.size() + 1) {
+        // The object's cell now counts it through the chain instead.
+        detach(object);
+        chainIds_.push_back(id);
+        chainPositions_.push_back(object.position);
+        object.segment = chainIds_.size();
+        addSegmentAt(object.position);
+    }
+}
+
+void Field::setVisible(ObjectId id, bool visible) { get(id).visible = visible; }
+
+void Field::setHelpKeyword(ObjectId id, std::string keyword) { get(id).helpKeyword = std::move(keyword); }
+
+ObjectView Field::view(ObjectId id) const { return makeView(get(id)); }
+
+Point Field::position(ObjectId id) const { return positionOf(get(id)); }
+
+std::int32_t Field::tag(ObjectId id) const { return get(id).tag; }
+
+std::vector<ObjectId> Field::idsNewestFirst() const {
+    std::vector<ObjectId> ids;
+    ids.reserve(objects_.size());
+    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) ids.push_back(it->first);
+    return ids;
+}
+
+std::optional<ObjectId> Field::findByName(std::string_view name) const {
+    const auto it = names_.find(std::string(name));
+    if (it == names_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::vector<ObjectId> Field::ofKindNewestFirst(std::int32_t kind) const {
+    const auto it = byKind_.find(kind);
+    if (it == byKind_.end()) return {};
+    return {it->second.rbegin(), it->second.rend()};
+}
+
+std::size_t Field::countOfKind(std::int32_t kind) const {
+    const auto it = byKind_.find(kind);
+    return it == byKind_.end() ? 0 : it->second.size();
+}
+
+std::vector<ObjectId> Field::atNewestFirst(Point position, std::int32_t kind) const {
+    std::vector<ObjectId> ids;
+    const Cell* cell = cells_.find(position);
+    if (cell == nullptr) return ids;
+    for (auto it = cell->objects.rbegin(); it != cell->objects.rend(); ++it)
+        if (get(*it).tag == kind) ids.push_back(*it);
+    if (kind == Kind::Segment) {
+        // Chained segments are not listed per cell; walk the chain for this rare question.
+        for (std::size_t k = chainIds_.size(); k > 0; --k)
+            if (chainPositions_[k - 1] == position) ids.push_back(chainIds_[k - 1]);
+        std::sort(ids.rbegin(), ids.rend());
+    }
+    return ids;
+}
+
+std::size_t Field::countAt(Point position, std::int32_t kind) const {
+    const Cell* cell = cells_.find(position);
+    if (cell == nullptr) return 0;
+    if (kind == Kind::Segment) return static_cast<std::size_t>(cell->segments);
+    return static_cast<std::size_t>(
+        std::count_if(cell->objects.begin(), cell->objects.end(), [&](ObjectId id) { return get(id).tag == kind; }));
+}
+
+std::optional<ObjectId> Field::newestEncircledMan() const {
+    if (encircledMen_.empty()) return std::nullopt;
+    return *encircledMen_.rbegin();
+}
+
+void Field::advanceWorm(Point step) {
+    if (chainPositions_.empty()) return;
+    const Point newHead = chainPositions_.front() + step;
+    removeSegmentAt(chainPositions_.back());
+    chainPositions_.pop_back();
+    chainPositions_.push_front(newHead);
+    addSegmentAt(newHead);
+}
+
+void Field::attach(const Object& object) {
+    if (object.segment != 0) return;
+    Cell& cell = cells_.at(object.position);
+    insertSorted(cell.objects, object.id);
+    if (object.tag == Kind::Segment) addSegmentAt(object.position);
+    if (object.tag == Kind::Man) registerMan(object);
+}
+
+void Field::detach(const Object& object) {
+    if (object.segment != 0) return;
+    if (object.tag == Kind::Man) unregisterMan(object.id);
+    if (object.tag == Kind::Segment) removeSegmentAt(object.position);
+    if (Cell* cell = cells_.find(object.position)) eraseId(cell->objects, object.id);
+    cells_.releaseIfEmpty(object.position);
+}
+
+void Field::addSegmentAt(Point p) {
+    Cell& cell = cells_.at(p);
+    if (cell.segments++ != 0) return;
+    for (std::size_t bit = 0; bit < NeighbourOffsets.size(); ++bit) {
+        const Point manCell{wrappingAdd(p.x, -NeighbourOffsets[bit].x), wrappingAdd(p.y, -NeighbourOffsets[bit].y)};
+        const Cell* around = cells_.find(manCell);
+        if (around == nullptr) continue;
+        for (ObjectId id : around->objects) {
+            const auto mask = menMasks_.find(id);
+            if (mask == menMasks_.end()) continue;
+            mask->second = static_cast<std::uint8_t>(mask->second | (1u << bit));
+            if (mask->second == 0xFF) encircledMen_.insert(id);
+        }
+    }
+}
+
+void Field::removeSegmentAt(Point p) {
+    Cell* cell = cells_.find(p);
+    if (cell == nullptr || cell->segments == 0) return;
+    if (--cell->segments == 0) {
+        for (std::size_t bit = 0; bit < NeighbourOffsets.size(); ++bit) {
+            const Point manCell{wrappingAdd(p.x, -NeighbourOffsets[bit].x),
+                                wrappingAdd(p.y, -NeighbourOffsets[bit].y)};
+            const Cell* around = cells_.find(manCell);
+            if (around == nullptr) continue;
+            for (ObjectId id : around->objects) {
+                const auto mask = menMasks_.find(id);
+                if (mask == menMasks_.end()) continue;
+                if (mask->second == 0xFF) encircledMen_.erase(id);
+                mask->second = static_cast<std::uint8_t>(mask->second & ~(1u << bit));
+            }
+        }
+    }
+    cells_.releaseIfEmpty(p);
+}
+
+void Field::registerMan(const Object& man) {
+    std::uint8_t mask = 0;
+    for (std::size_t bit = 0; bit < NeighbourOffsets.size(); ++bit) {
+        const Cell* around = cells_.find(man.position + NeighbourOffsets[bit]);
+        if (around != nullptr && around->segments > 0) mask = static_cast<std::uint8_t>(mask | (1u << bit));
+    }
+    menMasks_[man.id] = mask;
+    if (mask == 0xFF) encircledMen_.insert(man.id);
+}
+
+void Field::unregisterMan(ObjectId id) {
+    menMasks_.erase(id);
+    encircledMen_.erase(id);
+}
+
+void Field::unchainFrom(std::size_t segment) {
+    while (chainIds_.size() >= segment) {
+        Object& object = get(chainIds_.back());
+        const Point p = chainPositions_.back();
+        removeSegmentAt(p);
+        chainIds_.pop_back();
+        chainPositions_.pop_back();
+        object.segment = 0;
+        object.position = p;
+        attach(object);
+    }
+}
+
+}  // namespace kiemurala

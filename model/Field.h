@@ -1,0 +1,154 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "model/Geometry.h"
+#include "model/Picture.h"
+
+namespace kiemurala {
+
+using ObjectId = std::uint64_t;
+
+// A read-only look at one field object. Valid until the field next changes.
+struct ObjectView {
+    ObjectId id = 0;
+    std::int32_t Tag = 0;
+    std::int32_t Left = 0;
+    std::int32_t Top = 0;
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+    std::string_view Name;
+    bool Visible = true;
+    std::string_view HelpKeyword;
+    const PicturePtr* picture = nullptr;
+};
+
+// Every object on the field, in creation order (ids grow with it), with the
+// indexes that answer the game's questions without walking the whole list:
+// what lies at a position, which object bears a name, which men are fully
+// encircled. The worm's segments "Pala1".."PalaN" form a chain whose positions
+// move as a whole, so a step costs the same for a worm of 3 or of 3,000.
+class Field {
+public:
+    Field();
+
+    // A new image object: kind 0, at (0, 0), 105 x 105 until it is sized to its
+    // picture, shown, no picture. It is the newest object.
+    ObjectId create();
+    void remove(ObjectId id);
+
+    void setTag(ObjectId id, std::int32_t tag);
+    void setPicture(ObjectId id, PicturePtr picture);
+    // From now on the object takes its picture's size; 0 x 0 while it has none.
+    void setAutoSize(ObjectId id);
+    void setPosition(ObjectId id, Point position);
+    // Naming a kind-1 object "Pala" followed by one more than the chain's length
+    // appends it to the worm's chain.
+    void setName(ObjectId id, std::string name);
+    void setVisible(ObjectId id, bool visible);
+    void setHelpKeyword(ObjectId id, std::string keyword);
+
+    bool contains(ObjectId id) const { return objects_.count(id) != 0; }
+    ObjectView view(ObjectId id) const;
+    Point position(ObjectId id) const;
+    std::int32_t tag(ObjectId id) const;
+    std::size_t size() const { return objects_.size(); }
+    bool empty() const { return objects_.empty(); }
+
+    // Oldest first: the order objects are drawn in.
+    template <class Fn>
+    void forEach(Fn&& fn) const {
+        for (const auto& [id, object] : objects_) fn(makeView(object));
+    }
+    std::vector<ObjectId> idsNewestFirst() const;
+
+    std::optional<ObjectId> findByName(std::string_view name) const;
+    // The head reference `Pala1`.
+    std::optional<ObjectId> head() const { return findByName("Pala1"); }
+
+    std::vector<ObjectId> ofKindNewestFirst(std::int32_t kind) const;
+    std::size_t countOfKind(std::int32_t kind) const;
+    // Objects of one kind lying exactly at a position, newest first.
+    std::vector<ObjectId> atNewestFirst(Point position, std::int32_t kind) const;
+    // How many objects of a kind lie exactly at a position.
+    std::size_t countAt(Point position, std::int32_t kind) const;
+    // The newest man whose eight neighbour cells all hold a segment.
+    std::optional<ObjectId> newestEncircledMan() const;
+
+    std::size_t chainLength() const { return chainIds_.size(); }
+    // The worm's step: every segment takes its predecessor's place and the head
+    // moves by `step`.
+    void advanceWorm(Point step);
+
+private:
+    struct Object {
+        ObjectId id = 0;
+        std::int32_t tag = 0;
+        Point position;  // for a chained segment the chain holds it
+        std::int32_t width = 105;
+        std::int32_t height = 105;
+        bool autoSize = false;
+        bool visible = true;
+        std::size_t segment = 0;  // 1-based place in the chain, 0 when not chained
+        std::string name;
+        std::string helpKeyword;
+        PicturePtr picture;
+    };
+
+    struct Cell {
+        std::vector<ObjectId> objects;  // unchained objects here, oldest first
+        std::int32_t segments = 0;      // kind-1 objects here, chained or not
+    };
+
+    class CellIndex {
+    public:
+        CellIndex();
+        Cell* find(Point p);
+        const Cell* find(Point p) const;
+        Cell& at(Point p);
+        void releaseIfEmpty(Point p);
+        void clear();
+
+    private:
+        static std::optional<std::size_t> gridSlot(Point p);
+        std::vector<Cell> grid_;
+        std::unordered_map<Point, Cell, PointHash> sparse_;
+    };
+
+    ObjectView makeView(const Object& object) const;
+    Object& get(ObjectId id);
+    const Object& get(ObjectId id) const;
+    Point positionOf(const Object& object) const;
+
+    // Index upkeep for objects that are not in the chain.
+    void attach(const Object& object);
+    void detach(const Object& object);
+    // Segment counts per cell drive the encircled-men bookkeeping.
+    void addSegmentAt(Point p);
+    void removeSegmentAt(Point p);
+    void registerMan(const Object& man);
+    void unregisterMan(ObjectId id);
+    // Turns the chain's segments from `segment` to the tail back into ordinary objects.
+    void unchainFrom(std::size_t segment);
+
+    ObjectId nextId_ = 1;
+    std::map<ObjectId, Object> objects_;
+    std::unordered_map<std::string, ObjectId> names_;
+    std::unordered_map<std::int32_t, std::set<ObjectId>> byKind_;
+    CellIndex cells_;
+    std::unordered_map<ObjectId, std::uint8_t> menMasks_;
+    std::set<ObjectId> encircledMen_;
+    std::vector<ObjectId> chainIds_;  // segment k at k - 1
+    std::deque<Point> chainPositions_;
+};
+
+}  // namespace kiemurala

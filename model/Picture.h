@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kiemurala {
+
+struct Rgb {
+    std::uint8_t r = 0;
+    std::uint8_t g = 0;
+    std::uint8_t b = 0;
+    friend bool operator==(Rgb, Rgb) = default;
+};
+
+// A sprite's pixels, top row first. It is drawn with the colour of its
+// bottom-left pixel left out.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> pixels;
+
+    Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+    Rgb transparentColour() const { return height > 0 && width > 0 ? at(0, height - 1) : Rgb{}; }
+};
+
+using PicturePtr = std::shared_ptr<const Picture>;
+
+}  // namespace kiemurala

@@ -1,0 +1,10 @@
+#include "play/HandlerError.h"
+
+namespace kiemurala {
+
+std::string errorBoxText(const std::string& message) {
+    if (!message.empty() && message.back() == '.') return message;
+    return message + ".";
+}
+
+}  // namespace kiemurala
