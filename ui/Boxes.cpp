@@ -1,0 +1,73 @@
+#include "ui/Boxes.h"
+
+#include <QEvent>
+#include <functional>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+#include "play/HandlerError.h"
+#include "play/Messages.h"
+
+namespace boxes {
+
+namespace {
+
+// A message box that takes its place once it knows its final size, just
+// before it appears on screen.
+class PlacedBox : public QMessageBox {
+public:
+    PlacedBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons, QWidget* parent,
+              std::function<QPoint(const QSize&)> place)
+        : QMessageBox(icon, title, text, buttons, parent), place_(std::move(place)) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        move(place_(size()));
+    }
+
+private:
+    std::function<QPoint(const QSize&)> place_;
+};
+
+QPoint screenCentre(QWidget* parent, const QSize& size) {
+    QScreen* screen = parent != nullptr && parent->screen() != nullptr ? parent->screen()
+                                                                        : QGuiApplication::primaryScreen();
+    const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, 640, 480);
+    return area.center() - QPoint(size.width() / 2, size.height() / 2);
+}
+
+QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
+
+void showWin(QWidget* parent) {
+    PlacedBox box(QMessageBox::NoIcon, ApplicationTitle, fromUtf8(kiemurala::Text::Win), QMessageBox::Ok, parent,
+                  [parent](const QSize& size) { return screenCentre(parent, size); });
+    box.exec();
+}
+
+bool askNewGame(QWidget* parent) {
+    // The two lines are held with a carriage return between them; a label breaks lines at '\n'.
+    QString text = fromUtf8(kiemurala::Text::NewGameQuestion);
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    PlacedBox box(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::NoButton, parent,
+                  [](const QSize&) { return NewGameBoxPosition; });
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    QPushButton* retry = box.addButton(QMessageBox::Retry);
+    box.setDefaultButton(retry);
+    box.setEscapeButton(cancel);
+    box.move(NewGameBoxPosition);
+    box.exec();
+    return box.clickedButton() == retry;
+}
+
+void showError(QWidget* parent, const QString& message) {
+    const QString text = QString::fromStdString(kiemurala::errorBoxText(message.toStdString()));
+    PlacedBox box(QMessageBox::Critical, ApplicationTitle, text, QMessageBox::Ok, parent,
+                  [parent](const QSize& size) { return screenCentre(parent, size); });
+    box.exec();
+}
+
+}  // namespace boxes

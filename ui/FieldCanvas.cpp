@@ -1,0 +1,106 @@
+#include "ui/FieldCanvas.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <array>
+
+#include "model/Geometry.h"
+#include "ui/SpriteFiles.h"
+
+namespace {
+
+// The raised lines around the field: one highlight and one shadow pixel each.
+struct BevelLine {
+    QRect bounds;
+    QLine highlight;
+    QLine shadow;
+};
+
+const std::array<BevelLine, 4> Bevels{{
+    {QRect(670, 8, 50, 401), QLine(670, 8, 670, 408), QLine(671, 8, 671, 408)},   // Bevel1, right
+    {QRect(10, 410, 663, 7), QLine(10, 410, 672, 410), QLine(10, 411, 672, 411)},  // Bevel2, below
+    {QRect(0, 10, 10, 399), QLine(8, 10, 8, 408), QLine(9, 10, 9, 408)},          // Bevel3, left
+    {QRect(8, 0, 665, 10), QLine(8, 8, 672, 8), QLine(8, 9, 672, 9)},              // Bevel4, above
+}};
+
+QRect reunaRect() {
+    const auto& r = kiemurala::ReunaBounds;
+    return {r.left, r.top, r.width, r.height};
+}
+
+}  // namespace
+
+FieldCanvas::FieldCanvas(const kiemurala::Field& field, QWidget* parent) : QWidget(parent), field_(field) {
+    setAutoFillBackground(true);
+    setFocusPolicy(Qt::NoFocus);
+    setMinimumSize(749, 537);
+}
+
+void FieldCanvas::setBorderShown(bool shown) {
+    borderShown_ = shown;
+    update();
+}
+
+void FieldCanvas::setBackground(const QColor& colour) {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, colour);
+    setPalette(p);
+}
+
+QColor FieldCanvas::background() const { return palette().color(QPalette::Window); }
+
+const QImage& FieldCanvas::imageFor(const kiemurala::PicturePtr& picture) {
+    if (images_.size() > 512) {
+        // Every sprite read is a picture of its own; forget those no object shows any more.
+        for (auto it = images_.begin(); it != images_.end();)
+            it = it->second.source.expired() ? images_.erase(it) : std::next(it);
+    }
+    CachedImage& cached = images_[picture.get()];
+    if (cached.source.lock() != picture) cached = {picture, kiemurala::toTransparentImage(*picture)};
+    return cached.image;
+}
+
+void FieldCanvas::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QColor highlight = palette().color(QPalette::Light);
+    const QColor shadow = palette().color(QPalette::Dark);
+    if (borderShown_) {
+        // An etched frame: a shadow rectangle under a highlight rectangle one pixel up and left.
+        painter.setPen(shadow);
+        painter.drawRect(QRect(QPoint(11, 11), QPoint(669, 409)).adjusted(0, 0, -1, -1));
+        painter.setPen(highlight);
+        painter.drawRect(QRect(QPoint(10, 10), QPoint(668, 408)).adjusted(0, 0, -1, -1));
+    }
+    for (const BevelLine& bevel : Bevels) {
+        painter.setPen(highlight);
+        painter.drawLine(bevel.highlight);
+        painter.setPen(shadow);
+        painter.drawLine(bevel.shadow);
+    }
+    field_.forEach([&](const kiemurala::ObjectView& object) {
+        if (!object.Visible || !*object.picture) return;
+        painter.drawImage(QPoint(object.Left, object.Top), imageFor(*object.picture));
+    });
+}
+
+bool FieldCanvas::isBare(QPoint point) const {
+    if (borderShown_ && reunaRect().contains(point)) return false;
+    for (const BevelLine& bevel : Bevels)
+        if (bevel.bounds.contains(point)) return false;
+    bool covered = false;
+    field_.forEach([&](const kiemurala::ObjectView& object) {
+        if (object.Visible && QRect(object.Left, object.Top, object.Width, object.Height).contains(point))
+            covered = true;
+    });
+    return !covered;
+}
+
+void FieldCanvas::mousePressEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    if (onBarePress && isBare(point)) onBarePress(point);
+}
+
+void FieldCanvas::keyPressEvent(QKeyEvent* event) {
+    if (onKey) onKey(event);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+#include "model/Field.h"
+
+// The window's client area: it paints the field border, the four bevel lines
+// and every field object in creation order, newer over older, and hands on the
+// presses that fall on its bare surface. The controls are its children.
+class FieldCanvas : public QWidget {
+    Q_OBJECT
+public:
+    FieldCanvas(const kiemurala::Field& field, QWidget* parent = nullptr);
+
+    void setBorderShown(bool shown);
+    bool borderShown() const { return borderShown_; }
+    void setBackground(const QColor& colour);
+    QColor background() const;
+
+    // Where no shown control or object lies under the pointer.
+    std::function<void(QPoint)> onBarePress;
+    std::function<void(QKeyEvent*)> onKey;
+
+    // True when a press at `point` would land on the window's bare surface.
+    bool isBare(QPoint point) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    const QImage& imageFor(const kiemurala::PicturePtr& picture);
+
+    struct CachedImage {
+        std::weak_ptr<const kiemurala::Picture> source;
+        QImage image;
+    };
+
+    const kiemurala::Field& field_;
+    bool borderShown_ = false;
+    std::unordered_map<const kiemurala::Picture*, CachedImage> images_;
+};

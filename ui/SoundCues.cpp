@@ -1,0 +1,51 @@
+#include "ui/SoundCues.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+
+#include "ui/AssetFolder.h"
+
+namespace {
+
+// Checks that a file is there and holds RIFF/WAVE data, as a player opening it would.
+QString checkWave(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("Cannot open sound file \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString());
+    const QByteArray header = file.read(12);
+    if (header.size() < 12 || !header.startsWith("RIFF") || header.mid(8, 4) != "WAVE")
+        return QStringLiteral("Cannot open sound file \"%1\": it is not a WAV file").arg(QDir::toNativeSeparators(path));
+    return {};
+}
+
+}  // namespace
+
+SoundCues::SoundCues() {
+    for (auto& player : players_) player = std::make_unique<QSoundEffect>();
+}
+
+QString SoundCues::fileName(kiemurala::Cue cue) {
+    switch (cue) {
+        case kiemurala::Cue::Eat: return QStringLiteral("Omena.wav");
+        case kiemurala::Cue::Death: return QStringLiteral("Kuolema.wav");
+        case kiemurala::Cue::Shot: return QStringLiteral("Ampuminen.wav");
+    }
+    return {};
+}
+
+QString SoundCues::open() {
+    for (kiemurala::Cue cue : {kiemurala::Cue::Eat, kiemurala::Cue::Death, kiemurala::Cue::Shot}) {
+        const QString path = kiemurala::assetPath(fileName(cue));
+        if (QString error = checkWave(path); !error.isEmpty()) return error;
+        player(cue).setSource(QUrl::fromLocalFile(path));
+    }
+    return {};
+}
+
+void SoundCues::play(kiemurala::Cue cue) {
+    QSoundEffect& effect = player(cue);
+    // A cue still sounding goes on; QSoundEffect starts a finished one from its beginning.
+    if (effect.isPlaying()) return;
+    effect.play();
+}

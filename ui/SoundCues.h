@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QSoundEffect>
+#include <QString>
+#include <array>
+#include <memory>
+
+#include "play/GamePort.h"
+
+// The three sound cues, each a WAV file held open by a player of its own from
+// start-up to exit. Playing never waits, and a cue that fails stays silent.
+class SoundCues {
+public:
+    SoundCues();
+
+    // Opens the players in order; the first file that cannot be opened is
+    // reported and the players after it stay closed.
+    QString open();
+    void play(kiemurala::Cue cue);
+    QSoundEffect& player(kiemurala::Cue cue) { return *players_[static_cast<std::size_t>(cue)]; }
+
+    static QString fileName(kiemurala::Cue cue);
+
+private:
+    std::array<std::unique_ptr<QSoundEffect>, 3> players_;
+};

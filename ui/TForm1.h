@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "play/Game.h"
+#include "play/GamePort.h"
+#include "ui/FieldCanvas.h"
+#include "ui/SpinEdit.h"
+
+class QButtonGroup;
+class SoundCues;
+
+// The main window `Form1`: the field editor and the play field in one. It is
+// thin: its handlers hand each event to the rules, and it carries out what the
+// rules ask of a window through the port.
+class TForm1 : public QWidget, public kiemurala::GamePort {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    kiemurala::Game& game() { return game_; }
+    FieldCanvas* clientArea() const { return canvas_; }
+
+    // Handlers, one per event.
+    void Timer1Timer();
+    void TuliPalloTimerTimer();
+    void FormKeyPress(char key);
+    void FormMouseDown(int x, int y);
+    void Button1Click();
+    void CheckBox1Click();
+
+    // Whether typed characters now reach FormKeyPress: no input control holds the focus.
+    bool windowHoldsFocus() const;
+    // The movement timer as the game sees it: it may be "running" with an interval that never fires.
+    bool movementTimerRunning() const { return movementTimerOn_; }
+    std::uint32_t movementTimerInterval() const { return movementInterval_; }
+    bool borderShown() const { return canvas_->borderShown(); }
+    // Set when a sound file could not be opened: the window must not be shown.
+    const QString& startupError() const { return startupError_; }
+
+    // GamePort
+    kiemurala::NewGameAnswer askNewGame() override;
+    void showWin() override;
+    void showError(const std::string& message) override;
+    void playCue(kiemurala::Cue cue) override;
+    kiemurala::SpriteResult readSprite(kiemurala::Sprite sprite) override;
+    void setEditorControlsVisible(bool visible) override;
+    void setBorderVisible(bool visible) override;
+    void setColour(kiemurala::WindowColour colour) override;
+    void setCaption(const std::string& caption) override;
+    void setLengthText(const std::string& text) override;
+    void setMovementTimerInterval(std::uint32_t milliseconds) override;
+    void startMovementTimer() override;
+    void stopMovementTimer() override;
+    void closeWindow() override;
+    void runLoadCommand() override;
+
+    // The controls, named as in the window's design.
+    QToolButton* OmenaNappi = nullptr;
+    QToolButton* UkkoNappi = nullptr;
+    QToolButton* TiiliNappi = nullptr;
+    QToolButton* PalikkaNappi = nullptr;
+    QToolButton* KarkkiNappi = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* PituusLabel = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    SpinEdit* SpinEdit1 = nullptr;
+    SpinEdit* SpinEdit2 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QTimer* Timer1 = nullptr;
+    QTimer* TuliPalloTimer = nullptr;
+
+    // The 14 controls shown in editor mode only.
+    std::array<QWidget*, 14> editorControls() const;
+    // The controls that take the keyboard focus, in tab order.
+    std::array<QWidget*, 7> tabOrder() const;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void createControls();
+    void typed(QKeyEvent* event);
+    // A box or dialog closed, or the window became active again.
+    void restoreFocus();
+    void refresh();
+    QPushButton* buttonForAccessKey(int key) const;
+
+    kiemurala::Game game_;
+    QScrollArea* scroll_ = nullptr;
+    FieldCanvas* canvas_ = nullptr;
+    QButtonGroup* palette_ = nullptr;
+    std::unique_ptr<SoundCues> sounds_;
+    QPointer<QWidget> lastFocused_;
+    bool movementTimerOn_ = false;
+    std::uint32_t movementInterval_ = 200;
+    QString startupError_;
+};
