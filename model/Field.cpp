@@ -226,6 +226,11 @@ std::vector<ObjectId> Field::atNewestFirst(Point position, std::int32_t kind) co
     return ids;
 }
 
+bool Field::anyAt(Point position) const {
+    const Cell* cell = cells_.find(position);
+    return cell != nullptr && (!cell->objects.empty() || cell->segments > 0);
+}
+
 std::size_t Field::countAt(Point position, std::int32_t kind) const {
     const Cell* cell = cells_.find(position);
     if (cell == nullptr) return 0;

@@ -79,6 +79,8 @@ public:
     std::size_t countOfKind(std::int32_t kind) const;
     // Objects of one kind lying exactly at a position, newest first.
     std::vector<ObjectId> atNewestFirst(Point position, std::int32_t kind) const;
+    // Whether any object at all lies exactly at a position.
+    bool anyAt(Point position) const;
     // How many objects of a kind lie exactly at a position.
     std::size_t countAt(Point position, std::int32_t kind) const;
     // The newest man whose eight neighbour cells all hold a segment.

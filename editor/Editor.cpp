@@ -1,0 +1,141 @@
+#include "editor/Editor.h"
+
+#include "editor/FieldFile.h"
+#include "editor/IntegerText.h"
+#include "model/Kind.h"
+#include "play/HandlerError.h"
+
+namespace kiemurala {
+
+namespace {
+
+struct Placeable {
+    std::int32_t tag;
+    Sprite sprite;
+};
+
+// What each palette button places, and what a field file's cell line loads.
+Placeable placeable(PaletteKind kind) {
+    switch (kind) {
+        case PaletteKind::Apple: return {Kind::Apple, Sprite::Apple};
+        case PaletteKind::Block: return {Kind::Block, Sprite::Block};
+        case PaletteKind::Brick: return {Kind::Brick, Sprite::Brick};
+        case PaletteKind::Man: return {Kind::Man, Sprite::Man};
+        case PaletteKind::Candy: return {Kind::Candy, Sprite::Candy};
+        case PaletteKind::None: break;
+    }
+    return {Kind::None, Sprite::Apple};
+}
+
+PaletteKind kindOfCellLine(std::string_view line) {
+    if (line == "2") return PaletteKind::Apple;
+    if (line == "3") return PaletteKind::Block;
+    if (line == "4") return PaletteKind::Brick;
+    if (line == "7") return PaletteKind::Man;
+    if (line == "8") return PaletteKind::Candy;
+    return PaletteKind::None;
+}
+
+std::int32_t readSettingLine(std::string_view text) {
+    const auto value = parseInteger(text);
+    if (!value) throw HandlerError("'" + std::string(text) + "' is not a valid integer value");
+    return *value;
+}
+
+}  // namespace
+
+Editor::Editor(Game& game, GamePort& port, EditorPort& editorPort)
+    : game_(game), port_(port), editorPort_(editorPort) {}
+
+template <class Command>
+void Editor::reporting(Command&& command) {
+    try {
+        command();
+    } catch (const HandlerError& error) {
+        port_.showError(error.what());
+    }
+}
+
+void Editor::FormMouseDown(std::int32_t x, std::int32_t y, PaletteKind down) {
+    reporting([&] { place(x, y, down); });
+}
+
+void Editor::Button2Click() {
+    if (editorPort_.askClear()) removeAllButSegments();
+}
+
+void Editor::Button3Click() {
+    reporting([&] { save(); });
+}
+
+void Editor::Button4Click() {
+    reporting([&] { load(); });
+}
+
+void Editor::place(std::int32_t x, std::int32_t y, PaletteKind down) {
+    if (!(x > 10 && x < 670 && y > 10 && y < 410)) return;
+    const Point cell{x - x % CellSize, y - y % CellSize};
+    // Any object on the cell, shown or hidden, with or without a picture, keeps it taken.
+    if (game_.field().anyAt(cell)) return;
+
+    Field& field = game_.field();
+    const ObjectId id = field.create();
+    field.setAutoSize(id);
+    field.setPosition(id, cell);
+    if (down == PaletteKind::None) return;
+    const Placeable what = placeable(down);
+    SpriteResult sprite = port_.readSprite(what.sprite);
+    if (!sprite.picture) throw HandlerError(sprite.error);
+    field.setPicture(id, std::move(sprite.picture));
+    field.setTag(id, what.tag);
+}
+
+void Editor::removeAllButSegments() {
+    Field& field = game_.field();
+    for (ObjectId id : field.idsNewestFirst())
+        if (field.tag(id) != Kind::Segment) field.remove(id);
+}
+
+std::int32_t Editor::setting(Setting which) { return spinValue(editorPort_.settingText(which)); }
+
+void Editor::save() {
+    // The field and the settings as they are when the command starts, not when the dialog closes.
+    const std::string text =
+        FieldFile::write(game_.field(), setting(Setting::WinLength), setting(Setting::TickInterval));
+    const auto path = editorPort_.chooseSaveFile();
+    if (!path) return;
+    if (std::string error = editorPort_.writeFile(*path, text); !error.empty()) throw HandlerError(error);
+}
+
+void Editor::load() {
+    const auto path = editorPort_.chooseOpenFile();
+    if (!path) return;
+    const FileRead file = editorPort_.readFile(*path);
+    if (!file.bytes) throw HandlerError(file.error);
+    const std::vector<std::string> lines = FieldFile::splitLines(*file.bytes);
+
+    editorPort_.setSettingValue(Setting::WinLength, readSettingLine(FieldFile::line(lines, FieldFile::WinLengthLine)));
+    editorPort_.setSettingValue(Setting::TickInterval,
+                                readSettingLine(FieldFile::line(lines, FieldFile::TickIntervalLine)));
+
+    removeAllButSegments();
+    Field& field = game_.field();
+    for (int column = 1; column <= FieldColumns; ++column) {
+        for (int row = 1; row <= FieldRows; ++row) {
+            const std::string_view cellLine = FieldFile::line(lines, FieldFile::lineOf(column, row));
+            if (cellLine.empty() || cellLine == "1") continue;
+            const ObjectId id = field.create();
+            field.setAutoSize(id);
+            field.setPosition(id, {column * CellSize, row * CellSize});
+            const PaletteKind kind = kindOfCellLine(cellLine);
+            if (kind == PaletteKind::None) continue;
+            const Placeable what = placeable(kind);
+            SpriteResult sprite = port_.readSprite(what.sprite);
+            if (!sprite.picture) throw HandlerError(sprite.error);
+            field.setPicture(id, std::move(sprite.picture));
+            field.setTag(id, what.tag);
+        }
+    }
+}
+
+}  // namespace kiemurala
