@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "editor/Editor.h"
 #include "play/HandlerError.h"
 #include "play/Messages.h"
 
@@ -61,6 +62,18 @@ bool askNewGame(QWidget* parent) {
     box.move(NewGameBoxPosition);
     box.exec();
     return box.clickedButton() == retry;
+}
+
+bool askClear(QWidget* parent) {
+    PlacedBox box(QMessageBox::Question, QStringLiteral("Confirm"), fromUtf8(kiemurala::ClearQuestion),
+                  QMessageBox::NoButton, parent, [](const QSize&) { return NewGameBoxPosition; });
+    QPushButton* yes = box.addButton(QMessageBox::Yes);
+    QPushButton* no = box.addButton(QMessageBox::No);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.move(NewGameBoxPosition);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 void showError(QWidget* parent, const QString& message) {

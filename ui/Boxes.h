@@ -20,6 +20,9 @@ void showWin(QWidget* parent);
 // The new-game question: true for Retry, false for Cancel (also Escape and the close button).
 bool askNewGame(QWidget* parent);
 
+// The clearing question: true for "&Yes"; "&No", Escape and the close button say no.
+bool askClear(QWidget* parent);
+
 // The toolkit's error box for a failure inside a handler.
 void showError(QWidget* parent, const QString& message);
 

@@ -2,6 +2,11 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -59,7 +64,7 @@ QColor buttonFace() { return QApplication::palette().color(QPalette::Button); }
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this) {
+TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, *this, *this) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(fromUtf8(kiemurala::Text::Caption));
     setFont(windowFont());
@@ -166,6 +171,9 @@ void TForm1::createControls() {
     TuliPalloTimer->setInterval(300);
 
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     connect(CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     connect(TuliPalloTimer, &QTimer::timeout, this, &TForm1::TuliPalloTimerTimer);
@@ -197,12 +205,35 @@ void TForm1::FormKeyPress(char key) {
     refresh();
 }
 
-void TForm1::FormMouseDown(int, int) {
-    // Placing objects with the mouse belongs to the field editor.
+void TForm1::FormMouseDown(int x, int y) {
+    editor_.FormMouseDown(x, y, paletteDown());
+    refresh();
+}
+
+kiemurala::PaletteKind TForm1::paletteDown() const {
+    // Tested in this order; at most one is down.
+    if (OmenaNappi->isChecked()) return kiemurala::PaletteKind::Apple;
+    if (PalikkaNappi->isChecked()) return kiemurala::PaletteKind::Block;
+    if (TiiliNappi->isChecked()) return kiemurala::PaletteKind::Brick;
+    if (UkkoNappi->isChecked()) return kiemurala::PaletteKind::Man;
+    if (KarkkiNappi->isChecked()) return kiemurala::PaletteKind::Candy;
+    return kiemurala::PaletteKind::None;
 }
 
 void TForm1::Button1Click() {
     game_.AloitaPeli(SpinEdit1->value(), static_cast<std::uint32_t>(SpinEdit2->value()));
+    refresh();
+}
+
+void TForm1::Button2Click() {
+    editor_.Button2Click();
+    refresh();
+}
+
+void TForm1::Button3Click() { editor_.Button3Click(); }
+
+void TForm1::Button4Click() {
+    editor_.Button4Click();
     refresh();
 }
 
@@ -365,7 +396,96 @@ void TForm1::stopMovementTimer() {
 void TForm1::closeWindow() { close(); }
 
 void TForm1::runLoadCommand() {
-    // Until field files can be loaded, this is a cancelled load dialog: the window
-    // becomes active again with the field as the game left it.
+    // A failure goes on up, through the new game, to the handler that ran it.
+    editor_.load();
+    refresh();
+}
+
+// --- The editor's port -----------------------------------------------------
+
+namespace {
+
+QString savesFolder() {
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/tallennukset");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString nativePath(const std::string& path) { return QDir::toNativeSeparators(QString::fromStdString(path)); }
+
+}  // namespace
+
+bool TForm1::askClear() {
+    refresh();
+    const bool yes = boxes::askClear(this);
     restoreFocus();
+    return yes;
+}
+
+std::optional<std::string> TForm1::chooseSaveFile() {
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("Kiemuralan tallennusmuoto (*.kmu)"));
+    dialog.setDefaultSuffix(QStringLiteral("kmu"));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (lastSaved_.isEmpty())
+        dialog.setDirectory(savesFolder());
+    else
+        dialog.selectFile(lastSaved_);
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    restoreFocus();
+    if (!chosen) return std::nullopt;
+    lastSaved_ = dialog.selectedFiles().constFirst();
+    return lastSaved_.toStdString();
+}
+
+std::optional<std::string> TForm1::chooseOpenFile() {
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // A name of a file that does not exist is accepted; opening it then fails.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("Kiemuralan tallenusmuoto (*.kmu)"));
+    dialog.setDefaultSuffix(QStringLiteral("kmu"));
+    if (lastOpened_.isEmpty())
+        dialog.setDirectory(savesFolder());
+    else
+        dialog.selectFile(lastOpened_);
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    restoreFocus();
+    if (!chosen) return std::nullopt;
+    lastOpened_ = dialog.selectedFiles().constFirst();
+    return lastOpened_.toStdString();
+}
+
+std::string TForm1::writeFile(const std::string& path, const std::string& bytes) {
+    const QString name = QString::fromStdString(path);
+    const QString cannotCreate = QStringLiteral("Cannot create file %1").arg(nativePath(path));
+    // A read-only file is not replaced, even where its folder would allow it.
+    if (QFileInfo info(name); info.exists() && (!info.isFile() || !info.isWritable())) return cannotCreate.toStdString();
+    // Written beside the old file and swapped in, so a failed write never leaves half a field.
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly)) return cannotCreate.toStdString();
+    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
+        !file.commit())
+        return "Stream write error";
+    return {};
+}
+
+kiemurala::FileRead TForm1::readFile(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
+        return {std::nullopt, QStringLiteral("Cannot open file %1").arg(nativePath(path)).toStdString()};
+    const QByteArray bytes = file.readAll();
+    return {std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), {}};
+}
+
+std::string TForm1::settingText(kiemurala::Setting setting) {
+    const SpinEdit* spin = setting == kiemurala::Setting::WinLength ? SpinEdit1 : SpinEdit2;
+    return spin->text().toStdString();
+}
+
+void TForm1::setSettingValue(kiemurala::Setting setting, std::int32_t value) {
+    (setting == kiemurala::Setting::WinLength ? SpinEdit1 : SpinEdit2)->setValue(value);
 }

@@ -11,6 +11,8 @@
 #include <array>
 #include <memory>
 
+#include "editor/Editor.h"
+#include "editor/EditorPort.h"
 #include "play/Game.h"
 #include "play/GamePort.h"
 #include "ui/FieldCanvas.h"
@@ -22,7 +24,7 @@ class SoundCues;
 // The main window `Form1`: the field editor and the play field in one. It is
 // thin: its handlers hand each event to the rules, and it carries out what the
 // rules ask of a window through the port.
-class TForm1 : public QWidget, public kiemurala::GamePort {
+class TForm1 : public QWidget, public kiemurala::GamePort, public kiemurala::EditorPort {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
@@ -37,7 +39,13 @@ public:
     void FormKeyPress(char key);
     void FormMouseDown(int x, int y);
     void Button1Click();
+    void Button2Click();
     void CheckBox1Click();
+    void Button3Click();
+    void Button4Click();
+
+    // The palette button that is down.
+    kiemurala::PaletteKind paletteDown() const;
 
     // Whether typed characters now reach FormKeyPress: no input control holds the focus.
     bool windowHoldsFocus() const;
@@ -64,6 +72,15 @@ public:
     void stopMovementTimer() override;
     void closeWindow() override;
     void runLoadCommand() override;
+
+    // EditorPort
+    bool askClear() override;
+    std::optional<std::string> chooseSaveFile() override;
+    std::optional<std::string> chooseOpenFile() override;
+    std::string writeFile(const std::string& path, const std::string& bytes) override;
+    kiemurala::FileRead readFile(const std::string& path) override;
+    std::string settingText(kiemurala::Setting setting) override;
+    void setSettingValue(kiemurala::Setting setting, std::int32_t value) override;
 
     // The controls, named as in the window's design.
     QToolButton* OmenaNappi = nullptr;
@@ -103,6 +120,10 @@ private:
     QPushButton* buttonForAccessKey(int key) const;
 
     kiemurala::Game game_;
+    kiemurala::Editor editor_;
+    // The file last chosen in each dialog, offered when it opens again.
+    QString lastSaved_;
+    QString lastOpened_;
     QScrollArea* scroll_ = nullptr;
     FieldCanvas* canvas_ = nullptr;
     QButtonGroup* palette_ = nullptr;
