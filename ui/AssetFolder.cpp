@@ -16,6 +16,8 @@ QString assetFolder() {
     return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/kiemurala"));
 }
 
-QString assetPath(const QString& fileName) { return QDir::cleanPath(assetFolder() + QLatin1Char('/') + fileName); }
+QString assetPath(const QString& fileName) {
+    return QDir::cleanPath(assetFolder() + QLatin1Char('/') + fileName);
+}
 
 }  // namespace kiemurala

@@ -17,10 +17,12 @@ std::uint32_t readU16(const QByteArray& bytes, int at) {
     return static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at])) |
            static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at + 1])) << 8;
 }
-std::uint32_t readU32(const QByteArray& bytes, int at) { return readU16(bytes, at) | readU16(bytes, at + 2) << 16; }
+std::uint32_t readU32(const QByteArray& bytes, int at) {
+    return readU16(bytes, at) | readU16(bytes, at + 2) << 16;
+}
 
 // Qt decodes a BMP whose pixel rows are cut short and fills in the missing
-// rows; the toolkit refuses such a file. So check the headers here: the
+// rows, but a cut-short sprite is a broken file. So check the headers here: the
 // signature, a non-empty size and, for uncompressed rows, that every row is there.
 bool headersAreWhole(QFile& file) {
     const QByteArray head = file.peek(54);
@@ -48,8 +50,8 @@ bool headersAreWhole(QFile& file) {
     }
     if (width <= 0 || height == 0 || bitsPerPixel == 0) return false;
 
-    constexpr std::uint32_t Rgb = 0, Bitfields = 3, AlphaBitfields = 6;
-    if (compression != Rgb && compression != Bitfields && compression != AlphaBitfields)
+    constexpr std::uint32_t BiRgb = 0, BiBitfields = 3, BiAlphaBitfields = 6;
+    if (compression != BiRgb && compression != BiBitfields && compression != BiAlphaBitfields)
         return true;  // run-length coded: its length says nothing, leave it to the decoder
 
     const std::int64_t rowSize = (width * bitsPerPixel + 31) / 32 * 4;
@@ -60,7 +62,7 @@ bool headersAreWhole(QFile& file) {
 }  // namespace
 
 QString cannotOpenFileMessage(const QString& path) {
-    return QStringLiteral("Cannot open file \"%1\"").arg(QDir::toNativeSeparators(path));
+    return QStringLiteral("Cannot open file %1").arg(QDir::toNativeSeparators(path));
 }
 
 SpriteResult readBitmapFile(const QString& path) {

@@ -8,8 +8,8 @@
 
 namespace kiemurala {
 
-// The toolkit's messages for a sprite file that cannot be read.
-QString cannotOpenFileMessage(const QString& path);  // Cannot open file "<native path>"
+// The messages for a sprite file that cannot be read.
+QString cannotOpenFileMessage(const QString& path);  // Cannot open file <native path>
 inline constexpr const char* BitmapNotValidMessage = "Bitmap image is not valid";
 
 // Reads a bitmap file into a picture, afresh on every call. A file that cannot

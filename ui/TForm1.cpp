@@ -476,7 +476,7 @@ std::string TForm1::writeFile(const std::string& path, const std::string& bytes)
 kiemurala::FileRead TForm1::readFile(const std::string& path) {
     QFile file(QString::fromStdString(path));
     if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
-        return {std::nullopt, QStringLiteral("Cannot open file %1").arg(nativePath(path)).toStdString()};
+        return {std::nullopt, kiemurala::cannotOpenFileMessage(QString::fromStdString(path)).toStdString()};
     const QByteArray bytes = file.readAll();
     return {std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), {}};
 }
