@@ -76,10 +76,10 @@ void Game::movementTick() {
     eatAt(at, Kind::Apple, 1);
     eatAt(at, Kind::Candy, 3);
 
-    // At most one encircled man a tick, the newest. Unlike the old game, the
-    // tick goes on to the win test and the length display: a worm that reached
-    // the win length by eating a man would otherwise grow past it next tick and
-    // could then neither win nor die.
+    // At most one encircled man a tick, the newest. The tick still goes on to
+    // the win test and the length display: otherwise a worm that reached the
+    // win length by eating a man would grow past it next tick and could then
+    // neither win nor die.
     if (const auto man = field_.newestEncircledMan()) {
         if (state_.Aanet) port_.playCue(Cue::Eat);
         state_.Kasvu = wrappingAdd(state_.Kasvu, 2);

@@ -23,6 +23,7 @@ public:
     std::set<Sprite> missingSprites;
     std::function<void()> whileBoxOpen;   // runs inside every box and the load dialog
     std::function<void()> onLoadCommand;  // what the load command does
+    std::function<void(Cue)> onCue;       // runs as a cue starts, to look at the game at that moment
 
     bool editorControlsVisible = true;
     bool borderVisible = false;
@@ -56,6 +57,7 @@ public:
     void playCue(Cue cue) override {
         calls.push_back(std::string("playCue ") + cueName(cue));
         cues.push_back(cue);
+        if (onCue) onCue(cue);
     }
     SpriteResult readSprite(Sprite sprite) override {
         const std::string name(spriteFileName(sprite));
