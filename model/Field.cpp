@@ -31,13 +31,17 @@ std::size_t segmentNumber(std::string_view name) {
     return value;
 }
 
-void insertSorted(std::vector<ObjectId>& ids, ObjectId id) {
-    ids.insert(std::upper_bound(ids.begin(), ids.end(), id), id);
+template <class Entry>
+void insertSorted(std::vector<Entry>& entries, Entry entry) {
+    const auto at = std::upper_bound(entries.begin(), entries.end(), entry.id,
+                                     [](ObjectId id, const Entry& e) { return id < e.id; });
+    entries.insert(at, entry);
 }
 
-void eraseId(std::vector<ObjectId>& ids, ObjectId id) {
-    const auto it = std::find(ids.begin(), ids.end(), id);
-    if (it != ids.end()) ids.erase(it);
+template <class Entry>
+void eraseId(std::vector<Entry>& entries, ObjectId id) {
+    const auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.id == id; });
+    if (it != entries.end()) entries.erase(it);
 }
 
 }  // namespace
@@ -79,9 +83,9 @@ void Field::CellIndex::clear() {
 Field::Field() = default;
 
 Field::Object& Field::get(ObjectId id) {
-    const auto it = objects_.find(id);
-    if (it == objects_.end()) throw std::out_of_range("no field object " + std::to_string(id));
-    return it->second;
+    const auto it = byId_.find(id);
+    if (it == byId_.end()) throw std::out_of_range("no field object " + std::to_string(id));
+    return *it->second;
 }
 
 const Field::Object& Field::get(ObjectId id) const { return const_cast<Field*>(this)->get(id); }
@@ -98,7 +102,8 @@ ObjectView Field::makeView(const Object& object) const {
 
 ObjectId Field::create() {
     const ObjectId id = nextId_++;
-    Object& object = objects_[id];
+    Object& object = objects_.emplace_hint(objects_.end(), id, Object{})->second;
+    byId_.emplace(id, &object);
     object.id = id;
     byKind_[object.tag].insert(id);
     attach(object);
@@ -111,6 +116,7 @@ void Field::remove(ObjectId id) {
     detach(object);
     byKind_[object.tag].erase(id);
     if (!object.name.empty()) names_.erase(object.name);
+    byId_.erase(id);
     objects_.erase(id);
 }
 
@@ -216,7 +222,7 @@ std::vector<ObjectId> Field::atNewestFirst(Point position, std::int32_t kind) co
     const Cell* cell = cells_.find(position);
     if (cell == nullptr) return ids;
     for (auto it = cell->objects.rbegin(); it != cell->objects.rend(); ++it)
-        if (get(*it).tag == kind) ids.push_back(*it);
+        if (it->tag == kind) ids.push_back(it->id);
     if (kind == Kind::Segment) {
         // Chained segments are not listed per cell; walk the chain for this rare question.
         for (std::size_t k = chainIds_.size(); k > 0; --k)
@@ -236,7 +242,7 @@ std::size_t Field::countAt(Point position, std::int32_t kind) const {
     if (cell == nullptr) return 0;
     if (kind == Kind::Segment) return static_cast<std::size_t>(cell->segments);
     return static_cast<std::size_t>(
-        std::count_if(cell->objects.begin(), cell->objects.end(), [&](ObjectId id) { return get(id).tag == kind; }));
+        std::count_if(cell->objects.begin(), cell->objects.end(), [&](const CellEntry& e) { return e.tag == kind; }));
 }
 
 std::optional<ObjectId> Field::newestEncircledMan() const {
@@ -256,7 +262,7 @@ void Field::advanceWorm(Point step) {
 void Field::attach(const Object& object) {
     if (object.segment != 0) return;
     Cell& cell = cells_.at(object.position);
-    insertSorted(cell.objects, object.id);
+    insertSorted(cell.objects, CellEntry{object.id, object.tag});
     if (object.tag == Kind::Segment) addSegmentAt(object.position);
     if (object.tag == Kind::Man) registerMan(object);
 }
@@ -276,11 +282,12 @@ void Field::addSegmentAt(Point p) {
         const Point manCell{wrappingAdd(p.x, -NeighbourOffsets[bit].x), wrappingAdd(p.y, -NeighbourOffsets[bit].y)};
         const Cell* around = cells_.find(manCell);
         if (around == nullptr) continue;
-        for (ObjectId id : around->objects) {
-            const auto mask = menMasks_.find(id);
+        for (const CellEntry& entry : around->objects) {
+            if (entry.tag != Kind::Man) continue;
+            const auto mask = menMasks_.find(entry.id);
             if (mask == menMasks_.end()) continue;
             mask->second = static_cast<std::uint8_t>(mask->second | (1u << bit));
-            if (mask->second == 0xFF) encircledMen_.insert(id);
+            if (mask->second == 0xFF) encircledMen_.insert(entry.id);
         }
     }
 }
@@ -294,10 +301,11 @@ void Field::removeSegmentAt(Point p) {
                                 wrappingAdd(p.y, -NeighbourOffsets[bit].y)};
             const Cell* around = cells_.find(manCell);
             if (around == nullptr) continue;
-            for (ObjectId id : around->objects) {
-                const auto mask = menMasks_.find(id);
+            for (const CellEntry& entry : around->objects) {
+                if (entry.tag != Kind::Man) continue;
+                const auto mask = menMasks_.find(entry.id);
                 if (mask == menMasks_.end()) continue;
-                if (mask->second == 0xFF) encircledMen_.erase(id);
+                if (mask->second == 0xFF) encircledMen_.erase(entry.id);
                 mask->second = static_cast<std::uint8_t>(mask->second & ~(1u << bit));
             }
         }

@@ -40,6 +40,11 @@ struct ObjectView {
 class Field {
 public:
     Field();
+    // Objects are indexed by address, so a field moves but is never copied.
+    Field(const Field&) = delete;
+    Field& operator=(const Field&) = delete;
+    Field(Field&&) = default;
+    Field& operator=(Field&&) = default;
 
     // A new image object: kind 0, at (0, 0), 105 x 105 until it is sized to its
     // picture, shown, no picture. It is the newest object.
@@ -57,7 +62,7 @@ public:
     void setVisible(ObjectId id, bool visible);
     void setHelpKeyword(ObjectId id, std::string keyword);
 
-    bool contains(ObjectId id) const { return objects_.count(id) != 0; }
+    bool contains(ObjectId id) const { return byId_.count(id) != 0; }
     ObjectView view(ObjectId id) const;
     Point position(ObjectId id) const;
     std::int32_t tag(ObjectId id) const;
@@ -106,9 +111,14 @@ private:
         PicturePtr picture;
     };
 
+    struct CellEntry {
+        ObjectId id = 0;
+        std::int32_t tag = 0;  // a copy, so a cell answers kind questions without a look-up
+    };
+
     struct Cell {
-        std::vector<ObjectId> objects;  // unchained objects here, oldest first
-        std::int32_t segments = 0;      // kind-1 objects here, chained or not
+        std::vector<CellEntry> objects;  // unchained objects here, oldest first
+        std::int32_t segments = 0;       // kind-1 objects here, chained or not
     };
 
     class CellIndex {
@@ -143,7 +153,8 @@ private:
     void unchainFrom(std::size_t segment);
 
     ObjectId nextId_ = 1;
-    std::map<ObjectId, Object> objects_;
+    std::map<ObjectId, Object> objects_;          // creation order; nodes never move
+    std::unordered_map<ObjectId, Object*> byId_;  // the same objects, found without a tree walk
     std::unordered_map<std::string, ObjectId> names_;
     std::unordered_map<std::int32_t, std::set<ObjectId>> byKind_;
     CellIndex cells_;
