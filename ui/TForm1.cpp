@@ -100,6 +100,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
 }
 
 TForm1::~TForm1() {
+    // The controls are destroyed after this window part of the object; the focus
+    // changes that causes must not reach the handler that remembers the last one.
+    if (qApp != nullptr) disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     Timer1->stop();
     TuliPalloTimer->stop();
 }

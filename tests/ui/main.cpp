@@ -1,0 +1,21 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QStandardPaths>
+
+int main(int argc, char* argv[]) {
+    // The window needs no screen: run offscreen unless told otherwise, also
+    // when the test runner only lists the tests.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("KIEMURALA_ASSETS")) qputenv("KIEMURALA_ASSETS", KIEMURALA_TEST_ASSETS);
+    // Saved fields go to a throw-away folder, and the file dialogs are Qt's own
+    // widgets, which the tests can answer.
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+
+    QApplication app(argc, argv);
+    // Closing a window ends a game in the tests, not the test program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
