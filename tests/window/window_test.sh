@@ -33,7 +33,7 @@ fail() {
 }
 note() { echo "[$SCENARIO] $*"; }
 
-for tool in Xvfb openbox xdotool xwininfo xprop import convert; do
+for tool in Xvfb openbox xdotool xwininfo xprop xdpyinfo import convert; do
     command -v "$tool" > /dev/null || fail "$tool is missing (see debian-packages.txt)"
 done
 [ -x "$GAME" ] || fail "no game program at $GAME"
@@ -79,6 +79,8 @@ start_display() {
     wait_for 10 test -s "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
     DISPLAY=":$(head -n 1 "$WORK/display")"
     export DISPLAY
+    # The server takes clients a moment after it names its display.
+    wait_for 10 sh -c 'xdpyinfo > /dev/null 2>&1' || fail "Xvfb on $DISPLAY takes no clients: $(cat "$WORK/xvfb.log")"
     openbox > "$WORK/openbox.log" 2>&1 &
     WM_PID=$!
     wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
