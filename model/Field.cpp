@@ -277,40 +277,35 @@ void Field::detach(const Object& object) {
 
 void Field::addSegmentAt(Point p) {
     Cell& cell = cells_.at(p);
-    if (cell.segments++ != 0) return;
-    for (std::size_t bit = 0; bit < NeighbourOffsets.size(); ++bit) {
-        const Point manCell{wrappingAdd(p.x, -NeighbourOffsets[bit].x), wrappingAdd(p.y, -NeighbourOffsets[bit].y)};
-        const Cell* around = cells_.find(manCell);
-        if (around == nullptr) continue;
-        for (const CellEntry& entry : around->objects) {
-            if (entry.tag != Kind::Man) continue;
-            const auto mask = menMasks_.find(entry.id);
-            if (mask == menMasks_.end()) continue;
-            mask->second = static_cast<std::uint8_t>(mask->second | (1u << bit));
-            if (mask->second == 0xFF) encircledMen_.insert(entry.id);
-        }
-    }
+    if (cell.segments++ == 0) markMenAround(p, true);
 }
 
 void Field::removeSegmentAt(Point p) {
     Cell* cell = cells_.find(p);
     if (cell == nullptr || cell->segments == 0) return;
-    if (--cell->segments == 0) {
-        for (std::size_t bit = 0; bit < NeighbourOffsets.size(); ++bit) {
-            const Point manCell{wrappingAdd(p.x, -NeighbourOffsets[bit].x),
-                                wrappingAdd(p.y, -NeighbourOffsets[bit].y)};
-            const Cell* around = cells_.find(manCell);
-            if (around == nullptr) continue;
-            for (const CellEntry& entry : around->objects) {
-                if (entry.tag != Kind::Man) continue;
-                const auto mask = menMasks_.find(entry.id);
-                if (mask == menMasks_.end()) continue;
+    if (--cell->segments == 0) markMenAround(p, false);
+    cells_.releaseIfEmpty(p);
+}
+
+void Field::markMenAround(Point p, bool covered) {
+    for (std::size_t bit = 0; bit < NeighbourOffsets.size(); ++bit) {
+        const Point manCell{wrappingAdd(p.x, -NeighbourOffsets[bit].x), wrappingAdd(p.y, -NeighbourOffsets[bit].y)};
+        const Cell* around = cells_.find(manCell);
+        if (around == nullptr) continue;
+        const auto flag = static_cast<std::uint8_t>(1u << bit);
+        for (const CellEntry& entry : around->objects) {
+            if (entry.tag != Kind::Man) continue;
+            const auto mask = menMasks_.find(entry.id);
+            if (mask == menMasks_.end()) continue;
+            if (covered) {
+                mask->second = static_cast<std::uint8_t>(mask->second | flag);
+                if (mask->second == 0xFF) encircledMen_.insert(entry.id);
+            } else {
                 if (mask->second == 0xFF) encircledMen_.erase(entry.id);
-                mask->second = static_cast<std::uint8_t>(mask->second & ~(1u << bit));
+                mask->second = static_cast<std::uint8_t>(mask->second & ~flag);
             }
         }
     }
-    cells_.releaseIfEmpty(p);
 }
 
 void Field::registerMan(const Object& man) {

@@ -147,6 +147,8 @@ private:
     // Segment counts per cell drive the encircled-men bookkeeping.
     void addSegmentAt(Point p);
     void removeSegmentAt(Point p);
+    // A cell gained its first segment, or lost its last: the men around it see it.
+    void markMenAround(Point p, bool covered);
     void registerMan(const Object& man);
     void unregisterMan(ObjectId id);
     // Turns the chain's segments from `segment` to the tail back into ordinary objects.

@@ -49,31 +49,29 @@ void showWin(QWidget* parent) {
     box.exec();
 }
 
+// A question at the new-game box's place: true when `accept`, the default
+// button, is chosen; `reject` also answers Escape and the close button.
+bool ask(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+         QMessageBox::StandardButton accept, QMessageBox::StandardButton reject) {
+    PlacedBox box(icon, title, text, QMessageBox::NoButton, parent, [](const QSize&) { return NewGameBoxPosition; });
+    QPushButton* acceptButton = box.addButton(accept);
+    box.setEscapeButton(box.addButton(reject));
+    box.setDefaultButton(acceptButton);
+    box.move(NewGameBoxPosition);
+    box.exec();
+    return box.clickedButton() == acceptButton;
+}
+
 bool askNewGame(QWidget* parent) {
     // The two lines are held with a carriage return between them; a label breaks lines at '\n'.
     QString text = fromUtf8(kiemurala::Text::NewGameQuestion);
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    PlacedBox box(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::NoButton, parent,
-                  [](const QSize&) { return NewGameBoxPosition; });
-    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
-    QPushButton* retry = box.addButton(QMessageBox::Retry);
-    box.setDefaultButton(retry);
-    box.setEscapeButton(cancel);
-    box.move(NewGameBoxPosition);
-    box.exec();
-    return box.clickedButton() == retry;
+    return ask(parent, QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Retry, QMessageBox::Cancel);
 }
 
 bool askClear(QWidget* parent) {
-    PlacedBox box(QMessageBox::Question, QStringLiteral("Confirm"), fromUtf8(kiemurala::ClearQuestion),
-                  QMessageBox::NoButton, parent, [](const QSize&) { return NewGameBoxPosition; });
-    QPushButton* yes = box.addButton(QMessageBox::Yes);
-    QPushButton* no = box.addButton(QMessageBox::No);
-    box.setDefaultButton(yes);
-    box.setEscapeButton(no);
-    box.move(NewGameBoxPosition);
-    box.exec();
-    return box.clickedButton() == yes;
+    return ask(parent, QMessageBox::Question, QStringLiteral("Confirm"), fromUtf8(kiemurala::ClearQuestion),
+               QMessageBox::Yes, QMessageBox::No);
 }
 
 void showError(QWidget* parent, const QString& message) {

@@ -17,6 +17,7 @@
 #include "ui/Boxes.h"
 #include "ui/PaletteGlyphs.h"
 #include "ui/SoundCues.h"
+#include "ui/AssetFolder.h"
 #include "ui/SpriteFiles.h"
 
 namespace {
@@ -408,11 +409,15 @@ void TForm1::runLoadCommand() {
 
 namespace {
 
+// The saved fields' folder beside the game's assets, where the sample fields
+// are; a player's own folder where that one cannot be written.
 QString savesFolder() {
-    const QString folder =
+    const QString beside = kiemurala::assetPath(QStringLiteral("tallennukset"));
+    if (QDir().mkpath(beside) && QFileInfo(beside).isWritable()) return beside;
+    const QString own =
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/tallennukset");
-    QDir().mkpath(folder);
-    return folder;
+    QDir().mkpath(own);
+    return own;
 }
 
 QString nativePath(const std::string& path) { return QDir::toNativeSeparators(QString::fromStdString(path)); }
@@ -426,41 +431,30 @@ bool TForm1::askClear() {
     return yes;
 }
 
-std::optional<std::string> TForm1::chooseSaveFile() {
+std::optional<std::string> TForm1::chooseFieldFile(bool saving, QString& lastChosen) {
     QFileDialog dialog(this);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // The open dialog accepts a name of a file that does not exist too; opening it then fails.
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("Kiemuralan tallennusmuoto (*.kmu)"));
+    // The two descriptions differ by one letter, as they always have.
+    dialog.setNameFilter(saving ? QStringLiteral("Kiemuralan tallennusmuoto (*.kmu)")
+                                : QStringLiteral("Kiemuralan tallenusmuoto (*.kmu)"));
     dialog.setDefaultSuffix(QStringLiteral("kmu"));
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (lastSaved_.isEmpty())
+    if (saving) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (lastChosen.isEmpty())
         dialog.setDirectory(savesFolder());
     else
-        dialog.selectFile(lastSaved_);
+        dialog.selectFile(lastChosen);
     const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     restoreFocus();
     if (!chosen) return std::nullopt;
-    lastSaved_ = dialog.selectedFiles().constFirst();
-    return lastSaved_.toStdString();
+    lastChosen = dialog.selectedFiles().constFirst();
+    return lastChosen.toStdString();
 }
 
-std::optional<std::string> TForm1::chooseOpenFile() {
-    QFileDialog dialog(this);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    // A name of a file that does not exist is accepted; opening it then fails.
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("Kiemuralan tallenusmuoto (*.kmu)"));
-    dialog.setDefaultSuffix(QStringLiteral("kmu"));
-    if (lastOpened_.isEmpty())
-        dialog.setDirectory(savesFolder());
-    else
-        dialog.selectFile(lastOpened_);
-    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    restoreFocus();
-    if (!chosen) return std::nullopt;
-    lastOpened_ = dialog.selectedFiles().constFirst();
-    return lastOpened_.toStdString();
-}
+std::optional<std::string> TForm1::chooseSaveFile() { return chooseFieldFile(true, lastSaved_); }
+
+std::optional<std::string> TForm1::chooseOpenFile() { return chooseFieldFile(false, lastOpened_); }
 
 std::string TForm1::writeFile(const std::string& path, const std::string& bytes) {
     const QString name = QString::fromStdString(path);

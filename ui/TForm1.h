@@ -118,6 +118,8 @@ private:
     void restoreFocus();
     void refresh();
     QPushButton* buttonForAccessKey(int key) const;
+    // The save or open dialog, starting at the file last chosen in it.
+    std::optional<std::string> chooseFieldFile(bool saving, QString& lastChosen);
 
     kiemurala::Game game_;
     kiemurala::Editor editor_;
