@@ -17,12 +17,18 @@ struct Placeable {
 // What each palette button places, and what a field file's cell line loads.
 Placeable placeable(PaletteKind kind) {
     switch (kind) {
-        case PaletteKind::Apple: return {Kind::Apple, Sprite::Apple};
-        case PaletteKind::Block: return {Kind::Block, Sprite::Block};
-        case PaletteKind::Brick: return {Kind::Brick, Sprite::Brick};
-        case PaletteKind::Man: return {Kind::Man, Sprite::Man};
-        case PaletteKind::Candy: return {Kind::Candy, Sprite::Candy};
-        case PaletteKind::None: break;
+        case PaletteKind::Apple:
+            return {Kind::Apple, Sprite::Apple};
+        case PaletteKind::Block:
+            return {Kind::Block, Sprite::Block};
+        case PaletteKind::Brick:
+            return {Kind::Brick, Sprite::Brick};
+        case PaletteKind::Man:
+            return {Kind::Man, Sprite::Man};
+        case PaletteKind::Candy:
+            return {Kind::Candy, Sprite::Candy};
+        case PaletteKind::None:
+            break;
     }
     return {Kind::None, Sprite::Apple};
 }
@@ -96,7 +102,9 @@ void Editor::removeAllButSegments() {
         if (field.tag(id) != Kind::Segment) field.remove(id);
 }
 
-std::int32_t Editor::setting(Setting which) { return spinValue(editorPort_.settingText(which)); }
+std::int32_t Editor::setting(Setting which) {
+    return spinValue(editorPort_.settingText(which));
+}
 
 void Editor::save() {
     // The field and the settings as they are when the command starts, not when the dialog closes.

@@ -9,7 +9,9 @@ namespace kiemurala::FieldFile {
 namespace {
 
 // The cell an object counts for: (Left + 1) / 10 and (Top + 1) / 10, truncated toward zero.
-std::int64_t cellCoordinate(std::int32_t pixel) { return (std::int64_t{pixel} + 1) / CellSize; }
+std::int64_t cellCoordinate(std::int32_t pixel) {
+    return (std::int64_t{pixel} + 1) / CellSize;
+}
 
 }  // namespace
 

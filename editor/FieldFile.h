@@ -17,7 +17,9 @@ inline constexpr std::size_t WinLengthLine = CellLines;
 inline constexpr std::size_t TickIntervalLine = CellLines + 1;
 
 // The line of the cell in column c and row r, both from 1.
-constexpr std::size_t lineOf(int column, int row) { return static_cast<std::size_t>((column - 1) * 40 + (row - 1)); }
+constexpr std::size_t lineOf(int column, int row) {
+    return static_cast<std::size_t>((column - 1) * 40 + (row - 1));
+}
 
 // The text a save writes: each cell's newest object's kind code, or an empty line.
 std::string write(const Field& field, std::int32_t winLength, std::int32_t tickInterval);

@@ -42,19 +42,27 @@ std::optional<std::int32_t> parseInteger(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     if (text.empty()) return std::nullopt;
     switch (text.front()) {
-        case '+': return parseDecimal(text.substr(1), false);
-        case '-': return parseDecimal(text.substr(1), true);
+        case '+':
+            return parseDecimal(text.substr(1), false);
+        case '-':
+            return parseDecimal(text.substr(1), true);
         case '$':
         case 'x':
-        case 'X': return parseHex(text.substr(1));
-        default: break;
+        case 'X':
+            return parseHex(text.substr(1));
+        default:
+            break;
     }
     if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) return parseHex(text.substr(2));
     return parseDecimal(text, false);
 }
 
-std::int32_t spinValue(std::string_view text) { return parseInteger(text).value_or(0); }
+std::int32_t spinValue(std::string_view text) {
+    return parseInteger(text).value_or(0);
+}
 
-std::string integerText(std::int32_t value) { return std::to_string(value); }
+std::string integerText(std::int32_t value) {
+    return std::to_string(value);
+}
 
 }  // namespace kiemurala

@@ -62,7 +62,9 @@ Field::Cell* Field::CellIndex::find(Point p) {
     return it == sparse_.end() ? nullptr : &it->second;
 }
 
-const Field::Cell* Field::CellIndex::find(Point p) const { return const_cast<CellIndex*>(this)->find(p); }
+const Field::Cell* Field::CellIndex::find(Point p) const {
+    return const_cast<CellIndex*>(this)->find(p);
+}
 
 Field::Cell& Field::CellIndex::at(Point p) {
     if (const auto slot = gridSlot(p)) return grid_[*slot];
@@ -88,7 +90,9 @@ Field::Object& Field::get(ObjectId id) {
     return *it->second;
 }
 
-const Field::Object& Field::get(ObjectId id) const { return const_cast<Field*>(this)->get(id); }
+const Field::Object& Field::get(ObjectId id) const {
+    return const_cast<Field*>(this)->get(id);
+}
 
 Point Field::positionOf(const Object& object) const {
     return object.segment != 0 ? chainPositions_[object.segment - 1] : object.position;
@@ -96,8 +100,9 @@ Point Field::positionOf(const Object& object) const {
 
 ObjectView Field::makeView(const Object& object) const {
     const Point p = positionOf(object);
-    return ObjectView{object.id,      object.tag,     p.x,          p.y, object.width, object.height,
-                      object.name,    object.visible, object.helpKeyword, &object.picture};
+    return ObjectView{object.id,          object.tag,     p.x,         p.y,
+                      object.width,       object.height,  object.name, object.visible,
+                      object.helpKeyword, &object.picture};
 }
 
 ObjectId Field::create() {
@@ -183,15 +188,25 @@ void Field::setName(ObjectId id, std::string name) {
     }
 }
 
-void Field::setVisible(ObjectId id, bool visible) { get(id).visible = visible; }
+void Field::setVisible(ObjectId id, bool visible) {
+    get(id).visible = visible;
+}
 
-void Field::setHelpKeyword(ObjectId id, std::string keyword) { get(id).helpKeyword = std::move(keyword); }
+void Field::setHelpKeyword(ObjectId id, std::string keyword) {
+    get(id).helpKeyword = std::move(keyword);
+}
 
-ObjectView Field::view(ObjectId id) const { return makeView(get(id)); }
+ObjectView Field::view(ObjectId id) const {
+    return makeView(get(id));
+}
 
-Point Field::position(ObjectId id) const { return positionOf(get(id)); }
+Point Field::position(ObjectId id) const {
+    return positionOf(get(id));
+}
 
-std::int32_t Field::tag(ObjectId id) const { return get(id).tag; }
+std::int32_t Field::tag(ObjectId id) const {
+    return get(id).tag;
+}
 
 std::vector<ObjectId> Field::idsNewestFirst() const {
     std::vector<ObjectId> ids;

@@ -20,7 +20,9 @@ constexpr std::int32_t wrappingAdd(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
 
-constexpr Point operator+(Point a, Point b) { return {wrappingAdd(a.x, b.x), wrappingAdd(a.y, b.y)}; }
+constexpr Point operator+(Point a, Point b) {
+    return {wrappingAdd(a.x, b.x), wrappingAdd(a.y, b.y)};
+}
 
 struct Rect {
     std::int32_t left = 0;
@@ -46,7 +48,14 @@ constexpr bool isOutside(const Rect& border, std::int32_t left, std::int32_t top
 
 // The eight neighbour cells, in the order the encircling rule names them.
 inline constexpr std::array<Point, 8> NeighbourOffsets{{
-    {10, 0}, {-10, 0}, {0, -10}, {0, 10}, {10, 10}, {-10, 10}, {10, -10}, {-10, -10},
+    {10, 0},
+    {-10, 0},
+    {0, -10},
+    {0, 10},
+    {10, 10},
+    {-10, 10},
+    {10, -10},
+    {-10, -10},
 }};
 
 struct PointHash {

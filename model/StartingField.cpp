@@ -7,6 +7,7 @@
 
 namespace kiemurala {
 
+// clang-format off
 const std::array<StartingObject, 64> StartingFieldTable{{
     {"Pala1", 1, 40, 20},  {"Pala2", 1, 30, 20},  {"Pala3", 1, 20, 20},  {"", 3, 130, 80},   {"", 3, 140, 80},
     {"", 3, 120, 90},      {"", 3, 120, 100},     {"", 3, 120, 110},     {"", 3, 130, 120},  {"", 3, 140, 120},
@@ -22,15 +23,22 @@ const std::array<StartingObject, 64> StartingFieldTable{{
     {"", 7, 450, 210},     {"", 8, 420, 240},     {"", 4, 410, 250},     {"", 4, 430, 250},  {"", 4, 430, 230},
     {"", 4, 410, 230},     {"", 2, 310, 300},     {"", 2, 460, 220},     {"", 2, 410, 240},
 }};
+// clang-format on
 
 Sprite startingSprite(const StartingObject& object) {
     switch (object.tag) {
-        case Kind::Segment: return object.name == "Pala1" ? Sprite::Head : Sprite::Segment;
-        case Kind::Apple: return Sprite::Apple;
-        case Kind::Block: return Sprite::Block;
-        case Kind::Brick: return Sprite::Brick;
-        case Kind::Man: return Sprite::Man;
-        default: return Sprite::Candy;
+        case Kind::Segment:
+            return object.name == "Pala1" ? Sprite::Head : Sprite::Segment;
+        case Kind::Apple:
+            return Sprite::Apple;
+        case Kind::Block:
+            return Sprite::Block;
+        case Kind::Brick:
+            return Sprite::Brick;
+        case Kind::Man:
+            return Sprite::Man;
+        default:
+            return Sprite::Candy;
     }
 }
 

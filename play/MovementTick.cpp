@@ -58,10 +58,8 @@ void Game::movementTick() {
     const Point at{head.Left, head.Top};
     const std::int64_t top = head.Top, left = head.Left;
     const bool borderTests[] = {
-        top < reuna_.top,
-        top + head.Height > std::int64_t{reuna_.top} + reuna_.height,
-        left < reuna_.left,
-        left + head.Width > std::int64_t{reuna_.left} + reuna_.width,
+        top<reuna_.top, top + head.Height> std::int64_t{reuna_.top} + reuna_.height,
+        left<reuna_.left, left + head.Width> std::int64_t{reuna_.left} + reuna_.width,
     };
     for (bool out : borderTests)
         if (out && Kuolema(Text::DeathBorder)) return;

@@ -1,10 +1,10 @@
 #include "ui/Boxes.h"
 
 #include <QEvent>
-#include <functional>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <functional>
 
 #include "editor/Editor.h"
 #include "play/HandlerError.h"
@@ -33,13 +33,15 @@ private:
 };
 
 QPoint screenCentre(QWidget* parent, const QSize& size) {
-    QScreen* screen = parent != nullptr && parent->screen() != nullptr ? parent->screen()
-                                                                        : QGuiApplication::primaryScreen();
+    QScreen* screen =
+        parent != nullptr && parent->screen() != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, 640, 480);
     return area.center() - QPoint(size.width() / 2, size.height() / 2);
 }
 
-QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 }  // namespace
 

@@ -18,9 +18,9 @@ struct BevelLine {
 };
 
 const std::array<BevelLine, 4> Bevels{{
-    {QRect(670, 8, 50, 401), QLine(670, 8, 670, 408), QLine(671, 8, 671, 408)},   // Bevel1, right
+    {QRect(670, 8, 50, 401), QLine(670, 8, 670, 408), QLine(671, 8, 671, 408)},    // Bevel1, right
     {QRect(10, 410, 663, 7), QLine(10, 410, 672, 410), QLine(10, 411, 672, 411)},  // Bevel2, below
-    {QRect(0, 10, 10, 399), QLine(8, 10, 8, 408), QLine(9, 10, 9, 408)},          // Bevel3, left
+    {QRect(0, 10, 10, 399), QLine(8, 10, 8, 408), QLine(9, 10, 9, 408)},           // Bevel3, left
     {QRect(8, 0, 665, 10), QLine(8, 8, 672, 8), QLine(8, 9, 672, 9)},              // Bevel4, above
 }};
 
@@ -48,7 +48,9 @@ void FieldCanvas::setBackground(const QColor& colour) {
     setPalette(p);
 }
 
-QColor FieldCanvas::background() const { return palette().color(QPalette::Window); }
+QColor FieldCanvas::background() const {
+    return palette().color(QPalette::Window);
+}
 
 const QImage& FieldCanvas::imageFor(const kiemurala::PicturePtr& picture) {
     if (images_.size() > 512) {

@@ -4,7 +4,9 @@
 
 namespace {
 
-QRgb rgbOf(kiemurala::Rgb c) { return qRgb(c.r, c.g, c.b); }
+QRgb rgbOf(kiemurala::Rgb c) {
+    return qRgb(c.r, c.g, c.b);
+}
 
 // Every pixel of the bottom-left pixel's colour becomes transparent.
 QImage withTransparentCorner(QImage image) {

@@ -12,10 +12,12 @@ namespace {
 QString checkWave(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("Cannot open sound file \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        return QStringLiteral("Cannot open sound file \"%1\": %2")
+            .arg(QDir::toNativeSeparators(path), file.errorString());
     const QByteArray header = file.read(12);
     if (header.size() < 12 || !header.startsWith("RIFF") || header.mid(8, 4) != "WAVE")
-        return QStringLiteral("Cannot open sound file \"%1\": it is not a WAV file").arg(QDir::toNativeSeparators(path));
+        return QStringLiteral("Cannot open sound file \"%1\": it is not a WAV file")
+            .arg(QDir::toNativeSeparators(path));
     return {};
 }
 
@@ -27,9 +29,12 @@ SoundCues::SoundCues() {
 
 QString SoundCues::fileName(kiemurala::Cue cue) {
     switch (cue) {
-        case kiemurala::Cue::Eat: return QStringLiteral("Omena.wav");
-        case kiemurala::Cue::Death: return QStringLiteral("Kuolema.wav");
-        case kiemurala::Cue::Shot: return QStringLiteral("Ampuminen.wav");
+        case kiemurala::Cue::Eat:
+            return QStringLiteral("Omena.wav");
+        case kiemurala::Cue::Death:
+            return QStringLiteral("Kuolema.wav");
+        case kiemurala::Cue::Shot:
+            return QStringLiteral("Ampuminen.wav");
     }
     return {};
 }

@@ -10,14 +10,26 @@ SpinEdit::SpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
     setKeyboardTracking(true);
 }
 
-std::int32_t SpinEdit::value() const { return kiemurala::spinValue(lineEdit()->text().toStdString()); }
+std::int32_t SpinEdit::value() const {
+    return kiemurala::spinValue(lineEdit()->text().toStdString());
+}
 
-void SpinEdit::setValue(std::int32_t value) { lineEdit()->setText(QString::number(value)); }
+void SpinEdit::setValue(std::int32_t value) {
+    lineEdit()->setText(QString::number(value));
+}
 
-QString SpinEdit::text() const { return lineEdit()->text(); }
+QString SpinEdit::text() const {
+    return lineEdit()->text();
+}
 
-void SpinEdit::setText(const QString& text) { lineEdit()->setText(text); }
+void SpinEdit::setText(const QString& text) {
+    lineEdit()->setText(text);
+}
 
-void SpinEdit::stepBy(int steps) { setValue(kiemurala::wrappingAdd(value(), steps)); }
+void SpinEdit::stepBy(int steps) {
+    setValue(kiemurala::wrappingAdd(value(), steps));
+}
 
-QValidator::State SpinEdit::validate(QString&, int&) const { return QValidator::Acceptable; }
+QValidator::State SpinEdit::validate(QString&, int&) const {
+    return QValidator::Acceptable;
+}

@@ -5,24 +5,26 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStandardPaths>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include "editor/IntegerText.h"
 #include "model/StartingField.h"
 #include "play/Messages.h"
+#include "ui/AssetFolder.h"
 #include "ui/Boxes.h"
 #include "ui/PaletteGlyphs.h"
 #include "ui/SoundCues.h"
-#include "ui/AssetFolder.h"
 #include "ui/SpriteFiles.h"
 
 namespace {
 
-QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // Hints vanish five seconds after they are shown.
 constexpr int HintHidePause = 5000;
@@ -61,7 +63,9 @@ void setHint(QWidget* widget, const QString& hint) {
     widget->setToolTipDuration(HintHidePause);
 }
 
-QColor buttonFace() { return QApplication::palette().color(QPalette::Button); }
+QColor buttonFace() {
+    return QApplication::palette().color(QPalette::Button);
+}
 
 }  // namespace
 
@@ -184,8 +188,8 @@ void TForm1::createControls() {
 }
 
 std::array<QWidget*, 14> TForm1::editorControls() const {
-    return {Button1,    Button2,     Button3,      Button4,   CheckBox1, OmenaNappi, TiiliNappi,
-            PalikkaNappi, UkkoNappi, KarkkiNappi, Label1,    Label2,    SpinEdit1,  SpinEdit2};
+    return {Button1,      Button2,   Button3,     Button4, CheckBox1, OmenaNappi, TiiliNappi,
+            PalikkaNappi, UkkoNappi, KarkkiNappi, Label1,  Label2,    SpinEdit1,  SpinEdit2};
 }
 
 std::array<QWidget*, 7> TForm1::tabOrder() const {
@@ -234,14 +238,18 @@ void TForm1::Button2Click() {
     refresh();
 }
 
-void TForm1::Button3Click() { editor_.Button3Click(); }
+void TForm1::Button3Click() {
+    editor_.Button3Click();
+}
 
 void TForm1::Button4Click() {
     editor_.Button4Click();
     refresh();
 }
 
-void TForm1::CheckBox1Click() { game_.state().Aanet = CheckBox1->isChecked(); }
+void TForm1::CheckBox1Click() {
+    game_.state().Aanet = CheckBox1->isChecked();
+}
 
 // --- Keyboard and focus ----------------------------------------------------
 
@@ -253,7 +261,9 @@ bool TForm1::windowHoldsFocus() const {
     return true;
 }
 
-void TForm1::keyPressEvent(QKeyEvent* event) { typed(event); }
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    typed(event);
+}
 
 void TForm1::typed(QKeyEvent* event) {
     // A key that a control let pass never reaches the game.
@@ -261,11 +271,20 @@ void TForm1::typed(QKeyEvent* event) {
     if (!windowHoldsFocus()) return;
     // Arrow keys steer like the keypad digits they share keys with.
     switch (event->key()) {
-        case Qt::Key_Up: FormKeyPress('8'); return;
-        case Qt::Key_Down: FormKeyPress('2'); return;
-        case Qt::Key_Left: FormKeyPress('4'); return;
-        case Qt::Key_Right: FormKeyPress('6'); return;
-        default: break;
+        case Qt::Key_Up:
+            FormKeyPress('8');
+            return;
+        case Qt::Key_Down:
+            FormKeyPress('2');
+            return;
+        case Qt::Key_Left:
+            FormKeyPress('4');
+            return;
+        case Qt::Key_Right:
+            FormKeyPress('6');
+            return;
+        default:
+            break;
     }
     for (QChar c : event->text())
         if (c.unicode() < 256) FormKeyPress(static_cast<char>(c.unicode()));
@@ -273,11 +292,16 @@ void TForm1::typed(QKeyEvent* event) {
 
 QPushButton* TForm1::buttonForAccessKey(int key) const {
     switch (key) {
-        case Qt::Key_V: return Button1;
-        case Qt::Key_T: return Button2;
-        case Qt::Key_A: return Button3;
-        case Qt::Key_L: return Button4;
-        default: return nullptr;
+        case Qt::Key_V:
+            return Button1;
+        case Qt::Key_T:
+            return Button2;
+        case Qt::Key_A:
+            return Button3;
+        case Qt::Key_L:
+            return Button4;
+        default:
+            return nullptr;
     }
 }
 
@@ -322,7 +346,9 @@ void TForm1::restoreFocus() {
         canvas_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-void TForm1::refresh() { canvas_->update(); }
+void TForm1::refresh() {
+    canvas_->update();
+}
 
 // --- The port --------------------------------------------------------------
 
@@ -349,7 +375,9 @@ void TForm1::playCue(kiemurala::Cue cue) {
     if (sounds_) sounds_->play(cue);
 }
 
-kiemurala::SpriteResult TForm1::readSprite(kiemurala::Sprite sprite) { return kiemurala::readSpriteFile(sprite); }
+kiemurala::SpriteResult TForm1::readSprite(kiemurala::Sprite sprite) {
+    return kiemurala::readSpriteFile(sprite);
+}
 
 void TForm1::setEditorControlsVisible(bool visible) {
     if (!visible && !windowHoldsFocus()) {
@@ -360,17 +388,27 @@ void TForm1::setEditorControlsVisible(bool visible) {
     for (QWidget* control : editorControls()) control->setVisible(visible);
 }
 
-void TForm1::setBorderVisible(bool visible) { canvas_->setBorderShown(visible); }
+void TForm1::setBorderVisible(bool visible) {
+    canvas_->setBorderShown(visible);
+}
 
 void TForm1::setColour(kiemurala::WindowColour colour) {
     switch (colour) {
-        case kiemurala::WindowColour::ButtonFace: canvas_->setBackground(buttonFace()); break;
-        case kiemurala::WindowColour::Black: canvas_->setBackground(QColor(0, 0, 0)); break;
-        case kiemurala::WindowColour::Purple: canvas_->setBackground(QColor(128, 0, 128)); break;
+        case kiemurala::WindowColour::ButtonFace:
+            canvas_->setBackground(buttonFace());
+            break;
+        case kiemurala::WindowColour::Black:
+            canvas_->setBackground(QColor(0, 0, 0));
+            break;
+        case kiemurala::WindowColour::Purple:
+            canvas_->setBackground(QColor(128, 0, 128));
+            break;
     }
 }
 
-void TForm1::setCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
+void TForm1::setCaption(const std::string& caption) {
+    setWindowTitle(QString::fromStdString(caption));
+}
 
 void TForm1::setLengthText(const std::string& text) {
     PituusLabel->setText(QString::fromStdString(text));
@@ -397,7 +435,9 @@ void TForm1::stopMovementTimer() {
     Timer1->stop();
 }
 
-void TForm1::closeWindow() { close(); }
+void TForm1::closeWindow() {
+    close();
+}
 
 void TForm1::runLoadCommand() {
     // A failure goes on up, through the new game, to the handler that ran it.
@@ -420,7 +460,9 @@ QString savesFolder() {
     return own;
 }
 
-QString nativePath(const std::string& path) { return QDir::toNativeSeparators(QString::fromStdString(path)); }
+QString nativePath(const std::string& path) {
+    return QDir::toNativeSeparators(QString::fromStdString(path));
+}
 
 }  // namespace
 
@@ -452,15 +494,20 @@ std::optional<std::string> TForm1::chooseFieldFile(bool saving, QString& lastCho
     return lastChosen.toStdString();
 }
 
-std::optional<std::string> TForm1::chooseSaveFile() { return chooseFieldFile(true, lastSaved_); }
+std::optional<std::string> TForm1::chooseSaveFile() {
+    return chooseFieldFile(true, lastSaved_);
+}
 
-std::optional<std::string> TForm1::chooseOpenFile() { return chooseFieldFile(false, lastOpened_); }
+std::optional<std::string> TForm1::chooseOpenFile() {
+    return chooseFieldFile(false, lastOpened_);
+}
 
 std::string TForm1::writeFile(const std::string& path, const std::string& bytes) {
     const QString name = QString::fromStdString(path);
     const QString cannotCreate = QStringLiteral("Cannot create file %1").arg(nativePath(path));
     // A read-only file is not replaced, even where its folder would allow it.
-    if (QFileInfo info(name); info.exists() && (!info.isFile() || !info.isWritable())) return cannotCreate.toStdString();
+    if (QFileInfo info(name); info.exists() && (!info.isFile() || !info.isWritable()))
+        return cannotCreate.toStdString();
     // Written beside the old file and swapped in, so a failed write never leaves half a field.
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly)) return cannotCreate.toStdString();

@@ -12,10 +12,9 @@
 namespace {
 
 void fillEveryCell(kiemurala::Field& field) {
-    const kiemurala::PicturePtr pictures[] = {kiemurala::builtinPicture(kiemurala::Sprite::Apple),
-                                              kiemurala::builtinPicture(kiemurala::Sprite::Block),
-                                              kiemurala::builtinPicture(kiemurala::Sprite::Brick),
-                                              kiemurala::builtinPicture(kiemurala::Sprite::Man)};
+    const kiemurala::PicturePtr pictures[] = {
+        kiemurala::builtinPicture(kiemurala::Sprite::Apple), kiemurala::builtinPicture(kiemurala::Sprite::Block),
+        kiemurala::builtinPicture(kiemurala::Sprite::Brick), kiemurala::builtinPicture(kiemurala::Sprite::Man)};
     const std::int32_t kinds[] = {kiemurala::Kind::Apple, kiemurala::Kind::Block, kiemurala::Kind::Brick,
                                   kiemurala::Kind::Man};
     int n = 0;
@@ -50,7 +49,8 @@ BENCHMARK_CAPTURE(BM_PaintClientArea, starting_field, false)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BM_PaintClientArea, packed_field, true)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

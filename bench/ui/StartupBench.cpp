@@ -1,11 +1,12 @@
 // From the start of the process to the window's first frame: prints the
 // milliseconds and exits. Run it under a real X server to include mapping.
+#include <unistd.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 #include <cstdio>
-#include <unistd.h>
 
 #include "ui/TForm1.h"
 

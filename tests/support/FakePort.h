@@ -117,17 +117,23 @@ public:
 
     static const char* cueName(Cue cue) {
         switch (cue) {
-            case Cue::Eat: return "Eat";
-            case Cue::Death: return "Death";
-            case Cue::Shot: return "Shot";
+            case Cue::Eat:
+                return "Eat";
+            case Cue::Death:
+                return "Death";
+            case Cue::Shot:
+                return "Shot";
         }
         return "?";
     }
     static const char* colourName(WindowColour c) {
         switch (c) {
-            case WindowColour::ButtonFace: return "ButtonFace";
-            case WindowColour::Black: return "Black";
-            case WindowColour::Purple: return "Purple";
+            case WindowColour::ButtonFace:
+                return "ButtonFace";
+            case WindowColour::Black:
+                return "Black";
+            case WindowColour::Purple:
+                return "Purple";
         }
         return "?";
     }
