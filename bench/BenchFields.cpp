@@ -38,46 +38,46 @@ Loop closeLoop(std::vector<Point> cells) {
     return loop;
 }
 
-reference::ObjectSpec object(std::int32_t kind, Point at) {
-    reference::ObjectSpec spec;
-    spec.tag = kind;
-    spec.left = at.x;
-    spec.top = at.y;
+reference::ObjectPlan object(std::int32_t kind, Point at) {
+    reference::ObjectPlan plan;
+    plan.tag = kind;
+    plan.left = at.x;
+    plan.top = at.y;
     switch (kind) {
         case Kind::Apple:
-            spec.picture = pictureOf(Sprite::Apple);
+            plan.picture = pictureOf(Sprite::Apple);
             break;
         case Kind::Block:
-            spec.picture = pictureOf(Sprite::Block);
+            plan.picture = pictureOf(Sprite::Block);
             break;
         case Kind::Brick:
-            spec.picture = pictureOf(Sprite::Brick);
+            plan.picture = pictureOf(Sprite::Brick);
             break;
         case Kind::Man:
-            spec.picture = pictureOf(Sprite::Man);
+            plan.picture = pictureOf(Sprite::Man);
             break;
         case Kind::Candy:
-            spec.picture = pictureOf(Sprite::Candy);
+            plan.picture = pictureOf(Sprite::Candy);
             break;
         case Kind::SpentFireball:
-            spec.picture = pictureOf(Sprite::Fireball);
-            spec.visible = false;
-            spec.helpKeyword = "alas";
+            plan.picture = pictureOf(Sprite::Fireball);
+            plan.visible = false;
+            plan.helpKeyword = "alas";
             break;
         default:
             break;  // kind 0: placed with no palette button down, 0 x 0
     }
-    return spec;
+    return plan;
 }
 
-reference::ObjectSpec segment(std::int32_t number, Point at) {
-    reference::ObjectSpec spec;
-    spec.tag = Kind::Segment;
-    spec.left = at.x;
-    spec.top = at.y;
-    spec.picture = pictureOf(number == 1 ? Sprite::Head : Sprite::Segment);
-    spec.name = "Pala" + std::to_string(number);
-    return spec;
+reference::ObjectPlan segment(std::int32_t number, Point at) {
+    reference::ObjectPlan plan;
+    plan.tag = Kind::Segment;
+    plan.left = at.x;
+    plan.top = at.y;
+    plan.picture = pictureOf(number == 1 ? Sprite::Head : Sprite::Segment);
+    plan.name = "Pala" + std::to_string(number);
+    return plan;
 }
 
 // The worm's segments along the loop, the head at headIndex and the rest behind it.
@@ -159,21 +159,21 @@ Layout packedField() {
     return layout;
 }
 
-std::vector<reference::ObjectSpec> fireballs(std::size_t count) {
+std::vector<reference::ObjectPlan> fireballs(std::size_t count) {
     std::vector<Point> cells;
     for (std::int32_t column = LoopColumns + 2; column <= FieldColumns; column += 2)
         for (std::int32_t row = 2; row < FieldRows; ++row) cells.push_back(cell(column, row));
-    std::vector<reference::ObjectSpec> specs;
+    std::vector<reference::ObjectPlan> plans;
     for (std::size_t i = 0; i < count; ++i) {
-        reference::ObjectSpec spec;
-        spec.tag = Kind::Fireball;
-        spec.left = cells[i % cells.size()].x;
-        spec.top = cells[i % cells.size()].y;
-        spec.picture = pictureOf(Sprite::Fireball);
-        spec.helpKeyword = i % 2 == 0 ? "alas" : "ylös";
-        specs.push_back(spec);
+        reference::ObjectPlan plan;
+        plan.tag = Kind::Fireball;
+        plan.left = cells[i % cells.size()].x;
+        plan.top = cells[i % cells.size()].y;
+        plan.picture = pictureOf(Sprite::Fireball);
+        plan.helpKeyword = i % 2 == 0 ? "alas" : "ylös";
+        plans.push_back(plan);
     }
-    return specs;
+    return plans;
 }
 
 }  // namespace kiemurala::bench

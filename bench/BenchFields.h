@@ -8,7 +8,7 @@
 #include "model/Geometry.h"
 #include "model/Picture.h"
 #include "model/Sprite.h"
-#include "reference/ObjectSpec.h"
+#include "reference/ObjectPlan.h"
 
 namespace kiemurala::bench {
 
@@ -24,7 +24,7 @@ struct Loop {
 // A field to measure on: its objects in creation order, and the loop that the
 // worm runs round with its head at loop.cells[headIndex].
 struct Layout {
-    std::vector<reference::ObjectSpec> objects;
+    std::vector<reference::ObjectPlan> objects;
     Loop loop;
     std::size_t headIndex = 0;
     std::int32_t length = 0;
@@ -40,6 +40,6 @@ Layout packedField();
 
 // Fireballs in flight up and down the even columns right of the worm's loop,
 // where they meet men, apples and candy but no brick or block.
-std::vector<reference::ObjectSpec> fireballs(std::size_t count);
+std::vector<reference::ObjectPlan> fireballs(std::size_t count);
 
 }  // namespace kiemurala::bench

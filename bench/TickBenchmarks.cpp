@@ -15,7 +15,7 @@
 #include "BenchPort.h"
 #include "model/Kind.h"
 #include "play/Game.h"
-#include "reference/ObjectSpec.h"
+#include "reference/ObjectPlan.h"
 #include "reference/ReferenceGame.h"
 
 namespace kiemurala::bench {
@@ -27,7 +27,7 @@ struct Fast {
     BenchPort port;
     Game game{port};
 
-    Handle build(const reference::ObjectSpec& spec) { return reference::build(game.field(), spec); }
+    Handle build(const reference::ObjectPlan& plan) { return reference::build(game.field(), plan); }
     void move(Handle handle, Point to) { game.field().setPosition(handle, to); }
     Point headPosition() const { return game.field().position(*game.field().head()); }
     std::size_t fireballsInFlight() const { return game.field().countOfKind(Kind::Fireball); }
@@ -39,7 +39,7 @@ struct Slow {
     BenchPort port;
     reference::ReferenceGame game{port};
 
-    Handle build(const reference::ObjectSpec& spec) { return reference::build(game, spec); }
+    Handle build(const reference::ObjectPlan& plan) { return reference::build(game, plan); }
     void move(Handle handle, Point to) { game.setPosition(handle, to.x, to.y); }
     Point headPosition() const { return {game.Pala1()->Left, game.Pala1()->Top}; }
     std::size_t fireballsInFlight() const {
@@ -55,7 +55,7 @@ template <class Side>
 std::unique_ptr<Side> start(const Layout& layout) {
     auto side = std::make_unique<Side>();
     side->game.FormCreate();
-    for (const auto& spec : layout.objects) side->build(spec);
+    for (const auto& plan : layout.objects) side->build(plan);
     side->game.state().Pituus = layout.length;
     side->game.AloitaPeli(0, 200);
     return side;
@@ -83,7 +83,7 @@ void fireballTick(benchmark::State& state, Layout (*makeLayout)()) {
     auto side = start<Side>(layout);
     const auto flying = fireballs(static_cast<std::size_t>(state.range(0)));
     std::vector<typename Side::Handle> handles;
-    for (const auto& spec : flying) handles.push_back(side->build(spec));
+    for (const auto& plan : flying) handles.push_back(side->build(plan));
     for (auto _ : state) {
         side->game.TuliPalloTimerTimer();
         state.PauseTiming();

@@ -154,38 +154,38 @@ WormPlan randomWorm(Rng& rng, std::size_t length, bool selfAvoiding, std::vector
     return plan;
 }
 
-ObjectSpec randomObject(Rng& rng, std::int32_t kind, Point at) {
-    ObjectSpec spec;
-    spec.tag = kind;
-    spec.left = at.x;
-    spec.top = at.y;
+ObjectPlan randomObject(Rng& rng, std::int32_t kind, Point at) {
+    ObjectPlan plan;
+    plan.tag = kind;
+    plan.left = at.x;
+    plan.top = at.y;
     switch (kind) {
         case Kind::None:
             if (chance(rng, 0.5)) {
                 // A fireball whose sprite failed: never sized, at (0, 0).
-                spec.autoSize = false;
-                spec.left = 0;
-                spec.top = 0;
+                plan.autoSize = false;
+                plan.left = 0;
+                plan.top = 0;
             }
             break;  // else an object the editor placed with no palette button down: 0 x 0
         case Kind::Fireball:
-            spec.picture = testing::FakePort::pictureFor(Sprite::Fireball);
+            plan.picture = testing::FakePort::pictureFor(Sprite::Fireball);
             if (chance(rng, 0.08)) {
-                spec.left = 0;
-                spec.top = 0;  // shot without a direction
+                plan.left = 0;
+                plan.top = 0;  // shot without a direction
             } else {
-                spec.helpKeyword = Words[static_cast<std::size_t>(uniform(rng, 0, 3))];
+                plan.helpKeyword = Words[static_cast<std::size_t>(uniform(rng, 0, 3))];
             }
             break;
         case Kind::SpentFireball:
-            spec.picture = testing::FakePort::pictureFor(Sprite::Fireball);
-            spec.visible = false;
-            spec.helpKeyword = Words[static_cast<std::size_t>(uniform(rng, 0, 3))];
+            plan.picture = testing::FakePort::pictureFor(Sprite::Fireball);
+            plan.visible = false;
+            plan.helpKeyword = Words[static_cast<std::size_t>(uniform(rng, 0, 3))];
             break;
         default:
-            spec.picture = testing::FakePort::pictureFor(spriteOf(kind));
+            plan.picture = testing::FakePort::pictureFor(spriteOf(kind));
     }
-    return spec;
+    return plan;
 }
 
 std::int32_t randomKind(Rng& rng) {
@@ -211,10 +211,10 @@ std::int32_t randomKind(Rng& rng) {
 }
 
 // What a loaded field file brings: objects of the editor's kinds on distinct cells.
-std::vector<ObjectSpec> randomLoadedField(Rng& rng) {
+std::vector<ObjectPlan> randomLoadedField(Rng& rng) {
     static constexpr std::array<std::int32_t, 6> Kinds{Kind::Apple, Kind::Block, Kind::Brick,
                                                        Kind::Man,   Kind::Candy, Kind::None};
-    std::vector<ObjectSpec> specs;
+    std::vector<ObjectPlan> plans;
     std::set<std::pair<int, int>> used;
     const int count = uniform(rng, 0, 40);
     for (int i = 0; i < count; ++i) {
@@ -222,14 +222,14 @@ std::vector<ObjectSpec> randomLoadedField(Rng& rng) {
         const Point at = chance(rng, 0.7) ? Point{10 * uniform(rng, 1, 12), 10 * uniform(rng, 1, 6)} : randomCell(rng);
         if (!used.insert({at.x, at.y}).second) continue;
         const std::int32_t kind = Kinds[static_cast<std::size_t>(uniform(rng, 0, 5))];
-        ObjectSpec spec;
-        spec.tag = kind;
-        spec.left = at.x;
-        spec.top = at.y;
-        if (kind != Kind::None) spec.picture = testing::FakePort::pictureFor(spriteOf(kind));
-        specs.push_back(spec);
+        ObjectPlan plan;
+        plan.tag = kind;
+        plan.left = at.x;
+        plan.top = at.y;
+        if (kind != Kind::None) plan.picture = testing::FakePort::pictureFor(spriteOf(kind));
+        plans.push_back(plan);
     }
-    return specs;
+    return plans;
 }
 
 // How often the random play met each situation, summed over all cases.
@@ -284,13 +284,13 @@ private:
         if (chance(rng_, 0.08)) {
             // The level the program starts with.
             for (const StartingObject& object : StartingFieldTable) {
-                ObjectSpec spec;
-                spec.tag = object.tag;
-                spec.left = object.x;
-                spec.top = object.y;
-                spec.picture = testing::FakePort::pictureFor(startingSprite(object));
-                spec.name = std::string(object.name);
-                g.build(spec);
+                ObjectPlan plan;
+                plan.tag = object.tag;
+                plan.left = object.x;
+                plan.top = object.y;
+                plan.picture = testing::FakePort::pictureFor(startingSprite(object));
+                plan.name = std::string(object.name);
+                g.build(plan);
             }
             coverage_.add("starting level");
         } else {
@@ -322,7 +322,7 @@ private:
         const WormPlan worm = randomWorm(rng_, length, deathsCount, men);
 
         // The field's other objects, placed mostly where the worm will meet them.
-        std::vector<ObjectSpec> others;
+        std::vector<ObjectPlan> others;
         std::vector<Point> used(worm.cells.begin(), worm.cells.end());
         for (Point man : men) {
             others.push_back(randomObject(rng_, Kind::Man, man));
@@ -354,7 +354,7 @@ private:
         std::shuffle(others.begin(), others.end(), rng_);
 
         // Creation order: segment k before segment k + 1, the rest anywhere.
-        std::vector<ObjectSpec> order;
+        std::vector<ObjectPlan> order;
         std::size_t nextSegment = 0, nextOther = 0;
         while (nextSegment < worm.cells.size() || nextOther < others.size()) {
             const bool segmentNow =
@@ -362,19 +362,19 @@ private:
                 (nextSegment < worm.cells.size() &&
                  chance(rng_, double(worm.cells.size()) / double(worm.cells.size() + others.size())));
             if (segmentNow) {
-                ObjectSpec spec;
-                spec.tag = Kind::Segment;
-                spec.left = worm.cells[nextSegment].x;
-                spec.top = worm.cells[nextSegment].y;
-                spec.picture = testing::FakePort::pictureFor(nextSegment == 0 ? Sprite::Head : Sprite::Segment);
-                spec.name = "Pala" + std::to_string(nextSegment + 1);
-                order.push_back(spec);
+                ObjectPlan plan;
+                plan.tag = Kind::Segment;
+                plan.left = worm.cells[nextSegment].x;
+                plan.top = worm.cells[nextSegment].y;
+                plan.picture = testing::FakePort::pictureFor(nextSegment == 0 ? Sprite::Head : Sprite::Segment);
+                plan.name = "Pala" + std::to_string(nextSegment + 1);
+                order.push_back(plan);
                 ++nextSegment;
             } else {
                 order.push_back(others[nextOther++]);
             }
         }
-        for (const ObjectSpec& spec : order) g.build(spec);
+        for (const ObjectPlan& plan : order) g.build(plan);
 
         // The heading: the latest step or a turn off it, never straight back.
         int heading = chance(rng_, 0.8) ? worm.heading : worm.lastStep;
@@ -397,7 +397,7 @@ private:
         });
     }
 
-    void addMenBesideWorm(const WormPlan& worm, std::vector<ObjectSpec>& others) {
+    void addMenBesideWorm(const WormPlan& worm, std::vector<ObjectPlan>& others) {
         std::set<std::pair<int, int>> body;
         for (Point p : worm.cells) body.insert({p.x, p.y});
         std::vector<Point> seven, eight;
@@ -438,12 +438,12 @@ private:
         games_.realPort.onLoadCommand = [this, loads] {
             if (!games_.realPort.chance(loads)) return;
             removeFieldObjects(games_.real.field());
-            for (const ObjectSpec& spec : randomLoadedField(games_.realPort.rng)) build(games_.real.field(), spec);
+            for (const ObjectPlan& plan : randomLoadedField(games_.realPort.rng)) build(games_.real.field(), plan);
         };
         games_.refPort.onLoadCommand = [this, loads] {
             if (!games_.refPort.chance(loads)) return;
             removeFieldObjects(games_.ref);
-            for (const ObjectSpec& spec : randomLoadedField(games_.refPort.rng)) build(games_.ref, spec);
+            for (const ObjectPlan& plan : randomLoadedField(games_.refPort.rng)) build(games_.ref, plan);
         };
     }
 
@@ -535,12 +535,12 @@ private:
             });
             if (!free) continue;
             const std::int32_t kind = Kinds[static_cast<std::size_t>(uniform(rng_, 0, 5))];
-            ObjectSpec spec;
-            spec.tag = kind;
-            spec.left = at.x;
-            spec.top = at.y;
-            if (kind != Kind::None) spec.picture = testing::FakePort::pictureFor(spriteOf(kind));
-            games_.build(spec);
+            ObjectPlan plan;
+            plan.tag = kind;
+            plan.left = at.x;
+            plan.top = at.y;
+            if (kind != Kind::None) plan.picture = testing::FakePort::pictureFor(spriteOf(kind));
+            games_.build(plan);
         }
     }
 

@@ -13,7 +13,7 @@
 #include "model/Field.h"
 #include "model/Kind.h"
 #include "play/Game.h"
-#include "reference/ObjectSpec.h"
+#include "reference/ObjectPlan.h"
 #include "reference/ReferenceGame.h"
 #include "support/FakePort.h"
 
@@ -79,9 +79,9 @@ struct DualGame {
     Game real{realPort};
     ReferenceGame ref{refPort};
 
-    void build(const ObjectSpec& spec) {
-        reference::build(real.field(), spec);
-        reference::build(ref, spec);
+    void build(const ObjectPlan& plan) {
+        reference::build(real.field(), plan);
+        reference::build(ref, plan);
     }
     void FormCreate() {
         real.FormCreate();

@@ -21,31 +21,31 @@ protected:
     void SetUp() override { game.FormCreate(); }
 
     ReferenceObject* place(std::int32_t kind, std::int32_t x, std::int32_t y, std::string direction = "") {
-        ObjectSpec spec;
-        spec.tag = kind;
-        spec.left = x;
-        spec.top = y;
-        spec.picture = testing::FakePort::pictureFor(kind == Kind::Fireball ? Sprite::Fireball
+        ObjectPlan plan;
+        plan.tag = kind;
+        plan.left = x;
+        plan.top = y;
+        plan.picture = testing::FakePort::pictureFor(kind == Kind::Fireball ? Sprite::Fireball
                                                      : kind == Kind::Apple  ? Sprite::Apple
                                                      : kind == Kind::Block  ? Sprite::Block
                                                      : kind == Kind::Brick  ? Sprite::Brick
                                                      : kind == Kind::Man    ? Sprite::Man
                                                      : kind == Kind::Candy  ? Sprite::Candy
                                                                             : Sprite::Explosion);
-        spec.helpKeyword = std::move(direction);
-        return build(game, spec);
+        plan.helpKeyword = std::move(direction);
+        return build(game, plan);
     }
 
     // Segments "Pala1".. on the given cells, head first.
     void worm(const std::vector<Point>& cells, std::string heading = "oikealle") {
         for (std::size_t k = 0; k < cells.size(); ++k) {
-            ObjectSpec spec;
-            spec.tag = Kind::Segment;
-            spec.left = cells[k].x;
-            spec.top = cells[k].y;
-            spec.picture = testing::FakePort::pictureFor(k == 0 ? Sprite::Head : Sprite::Segment);
-            spec.name = "Pala" + std::to_string(k + 1);
-            build(game, spec);
+            ObjectPlan plan;
+            plan.tag = Kind::Segment;
+            plan.left = cells[k].x;
+            plan.top = cells[k].y;
+            plan.picture = testing::FakePort::pictureFor(k == 0 ? Sprite::Head : Sprite::Segment);
+            plan.name = "Pala" + std::to_string(k + 1);
+            build(game, plan);
         }
         game.state().Pituus = static_cast<std::int32_t>(cells.size());
         game.state().Suunta = std::move(heading);

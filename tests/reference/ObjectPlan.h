@@ -10,7 +10,7 @@
 namespace kiemurala::reference {
 
 // One field object described as plainly as the builders need it.
-struct ObjectSpec {
+struct ObjectPlan {
     std::int32_t tag = 0;
     std::int32_t left = 0;
     std::int32_t top = 0;
@@ -21,27 +21,27 @@ struct ObjectSpec {
     std::string helpKeyword;
 };
 
-inline ObjectId build(Field& field, const ObjectSpec& spec) {
+inline ObjectId build(Field& field, const ObjectPlan& plan) {
     const ObjectId id = field.create();
-    field.setTag(id, spec.tag);
-    if (spec.picture) field.setPicture(id, spec.picture);
-    if (spec.autoSize) field.setAutoSize(id);
-    field.setPosition(id, {spec.left, spec.top});
-    if (!spec.name.empty()) field.setName(id, spec.name);
-    if (!spec.visible) field.setVisible(id, false);
-    if (!spec.helpKeyword.empty()) field.setHelpKeyword(id, spec.helpKeyword);
+    field.setTag(id, plan.tag);
+    if (plan.picture) field.setPicture(id, plan.picture);
+    if (plan.autoSize) field.setAutoSize(id);
+    field.setPosition(id, {plan.left, plan.top});
+    if (!plan.name.empty()) field.setName(id, plan.name);
+    if (!plan.visible) field.setVisible(id, false);
+    if (!plan.helpKeyword.empty()) field.setHelpKeyword(id, plan.helpKeyword);
     return id;
 }
 
-inline ReferenceObject* build(ReferenceGame& game, const ObjectSpec& spec) {
+inline ReferenceObject* build(ReferenceGame& game, const ObjectPlan& plan) {
     ReferenceObject* object = game.create();
-    game.setTag(object, spec.tag);
-    if (spec.picture) game.setPicture(object, spec.picture);
-    if (spec.autoSize) game.setAutoSize(object);
-    game.setPosition(object, spec.left, spec.top);
-    if (!spec.name.empty()) game.setName(object, spec.name);
-    if (!spec.visible) game.setVisible(object, false);
-    if (!spec.helpKeyword.empty()) game.setHelpKeyword(object, spec.helpKeyword);
+    game.setTag(object, plan.tag);
+    if (plan.picture) game.setPicture(object, plan.picture);
+    if (plan.autoSize) game.setAutoSize(object);
+    game.setPosition(object, plan.left, plan.top);
+    if (!plan.name.empty()) game.setName(object, plan.name);
+    if (!plan.visible) game.setVisible(object, false);
+    if (!plan.helpKeyword.empty()) game.setHelpKeyword(object, plan.helpKeyword);
     return object;
 }
 
