@@ -306,13 +306,21 @@ QPushButton* TForm1::buttonForAccessKey(int key) const {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // An access key presses its button at once, as Enter does, rather than after
+    // Qt's pressed-look animation: keys typed right after it must find the new mode.
+    if (event->type() == QEvent::Shortcut) {
+        if (auto* button = qobject_cast<QPushButton*>(watched); button != nullptr && button->isVisible()) {
+            button->click();
+            return true;
+        }
+    }
     // While a push button or the check box holds the focus, an access key works without Alt.
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             QPushButton* button = buttonForAccessKey(key->key());
             if (button != nullptr && button->isVisible() && button->isEnabled()) {
-                button->animateClick();
+                button->click();
                 return true;
             }
         }
