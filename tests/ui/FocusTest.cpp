@@ -135,6 +135,13 @@ INSTANTIATE_TEST_SUITE_P(Keys, SteeringTest, ::testing::Values(
 
 class FocusBeforePlayTest : public FocusTest, public ::testing::WithParamInterface<Named> {};
 
+// Alt+V starts play at once, so a digit typed right after it already steers.
+TEST_F(FocusTest, ADigitTypedRightAfterAltVSteers) {
+    press(Qt::Key_V, Qt::AltModifier);
+    press(Qt::Key_8);
+    EXPECT_EQ(form->game().state().Suunta, "ylös");
+}
+
 TEST_P(FocusBeforePlayTest, WhicheverControlHeldTheFocusTheWindowTakesIt) {
     focusOn(GetParam());
     press(Qt::Key_V, Qt::AltModifier);
