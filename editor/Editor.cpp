@@ -9,37 +9,33 @@ namespace kiemurala {
 
 namespace {
 
-struct Placeable {
-    std::int32_t tag;
-    Sprite sprite;
-};
-
-// What each palette button places, and what a field file's cell line loads.
-Placeable placeable(PaletteKind kind) {
+// The kind code each palette button places.
+std::int32_t tagOf(PaletteKind kind) {
     switch (kind) {
         case PaletteKind::Apple:
-            return {Kind::Apple, Sprite::Apple};
+            return Kind::Apple;
         case PaletteKind::Block:
-            return {Kind::Block, Sprite::Block};
+            return Kind::Block;
         case PaletteKind::Brick:
-            return {Kind::Brick, Sprite::Brick};
+            return Kind::Brick;
         case PaletteKind::Man:
-            return {Kind::Man, Sprite::Man};
+            return Kind::Man;
         case PaletteKind::Candy:
-            return {Kind::Candy, Sprite::Candy};
+            return Kind::Candy;
         case PaletteKind::None:
             break;
     }
-    return {Kind::None, Sprite::Apple};
+    return Kind::None;
 }
 
-PaletteKind kindOfCellLine(std::string_view line) {
-    if (line == "2") return PaletteKind::Apple;
-    if (line == "3") return PaletteKind::Block;
-    if (line == "4") return PaletteKind::Brick;
-    if (line == "7") return PaletteKind::Man;
-    if (line == "8") return PaletteKind::Candy;
-    return PaletteKind::None;
+// What a field file's cell line loads: the placeable kinds; anything else, kind 0.
+std::int32_t tagOfCellLine(std::string_view line) {
+    if (line == "2") return Kind::Apple;
+    if (line == "3") return Kind::Block;
+    if (line == "4") return Kind::Brick;
+    if (line == "7") return Kind::Man;
+    if (line == "8") return Kind::Candy;
+    return Kind::None;
 }
 
 std::int32_t readSettingLine(std::string_view text) {
@@ -83,17 +79,18 @@ void Editor::place(std::int32_t x, std::int32_t y, PaletteKind down) {
     const Point cell{x - x % CellSize, y - y % CellSize};
     // Any object on the cell, shown or hidden, with or without a picture, keeps it taken.
     if (game_.field().anyAt(cell)) return;
+    makeObject(cell, tagOf(down));
+}
 
+void Editor::makeObject(Point cell, std::int32_t tag) {
     Field& field = game_.field();
     const ObjectId id = field.create();
     field.setAutoSize(id);
     field.setPosition(id, cell);
-    if (down == PaletteKind::None) return;
-    const Placeable what = placeable(down);
-    SpriteResult sprite = port_.readSprite(what.sprite);
-    if (!sprite.picture) throw HandlerError(sprite.error);
-    field.setPicture(id, std::move(sprite.picture));
-    field.setTag(id, what.tag);
+    // Without a kind it stays without a picture, 0 x 0, and so it stays if its sprite cannot be read.
+    if (tag == Kind::None) return;
+    field.setPicture(id, game_.loadSprite(*spriteOfKind(tag)));
+    field.setTag(id, tag);
 }
 
 void Editor::removeAllButSegments() {
@@ -127,21 +124,11 @@ void Editor::load() {
                                 readSettingLine(FieldFile::line(lines, FieldFile::TickIntervalLine)));
 
     removeAllButSegments();
-    Field& field = game_.field();
     for (int column = 1; column <= FieldColumns; ++column) {
         for (int row = 1; row <= FieldRows; ++row) {
             const std::string_view cellLine = FieldFile::line(lines, FieldFile::lineOf(column, row));
             if (cellLine.empty() || cellLine == "1") continue;
-            const ObjectId id = field.create();
-            field.setAutoSize(id);
-            field.setPosition(id, {column * CellSize, row * CellSize});
-            const PaletteKind kind = kindOfCellLine(cellLine);
-            if (kind == PaletteKind::None) continue;
-            const Placeable what = placeable(kind);
-            SpriteResult sprite = port_.readSprite(what.sprite);
-            if (!sprite.picture) throw HandlerError(sprite.error);
-            field.setPicture(id, std::move(sprite.picture));
-            field.setTag(id, what.tag);
+            makeObject({column * CellSize, row * CellSize}, tagOfCellLine(cellLine));
         }
     }
 }

@@ -31,6 +31,8 @@ public:
 
 private:
     void place(std::int32_t x, std::int32_t y, PaletteKind down);
+    // A placed or loaded object: in its cell, sized to its sprite, then given its kind.
+    void makeObject(Point cell, std::int32_t tag);
     void save();
     void removeAllButSegments();
     std::int32_t setting(Setting setting);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "editor/IntegerText.h"
 #include "model/Geometry.h"
 
 namespace kiemurala::FieldFile {
@@ -27,8 +28,8 @@ std::string write(const Field& field, std::int32_t winLength, std::int32_t tickI
     std::string text;
     text.reserve(CellLines * 3 + 32);
     for (const std::string& cell : cells) text.append(cell).append("\r\n");
-    text.append(std::to_string(winLength)).append("\r\n");
-    text.append(std::to_string(tickInterval)).append("\r\n");
+    text.append(integerText(winLength)).append("\r\n");
+    text.append(integerText(tickInterval)).append("\r\n");
     return text;
 }
 

@@ -77,11 +77,6 @@ void Field::CellIndex::releaseIfEmpty(Point p) {
     if (it != sparse_.end() && it->second.objects.empty() && it->second.segments == 0) sparse_.erase(it);
 }
 
-void Field::CellIndex::clear() {
-    for (auto& cell : grid_) cell = Cell{};
-    sparse_.clear();
-}
-
 Field::Field() = default;
 
 Field::Object& Field::get(ObjectId id) {

@@ -128,7 +128,6 @@ private:
         const Cell* find(Point p) const;
         Cell& at(Point p);
         void releaseIfEmpty(Point p);
-        void clear();
 
     private:
         static std::optional<std::size_t> gridSlot(Point p);

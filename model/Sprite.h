@@ -1,9 +1,12 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "model/Kind.h"
 #include "model/Picture.h"
 
 namespace kiemurala {
@@ -38,6 +41,32 @@ constexpr std::string_view spriteFileName(Sprite sprite) {
             return "rajahdys10x10.bmp";
     }
     return {};
+}
+
+// The sprite an object of a kind shows (every segment but the head the body's;
+// a spent fireball keeps its fireball's); none for kind 0.
+constexpr std::optional<Sprite> spriteOfKind(std::int32_t kind) {
+    switch (kind) {
+        case Kind::Segment:
+            return Sprite::Segment;
+        case Kind::Apple:
+            return Sprite::Apple;
+        case Kind::Block:
+            return Sprite::Block;
+        case Kind::Brick:
+            return Sprite::Brick;
+        case Kind::Fireball:
+        case Kind::SpentFireball:
+            return Sprite::Fireball;
+        case Kind::Explosion:
+            return Sprite::Explosion;
+        case Kind::Man:
+            return Sprite::Man;
+        case Kind::Candy:
+            return Sprite::Candy;
+        default:
+            return std::nullopt;
+    }
 }
 
 // What reading a sprite file gives: a picture, or the toolkit's message for the failure.

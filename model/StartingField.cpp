@@ -26,20 +26,7 @@ const std::array<StartingObject, 64> StartingFieldTable{{
 // clang-format on
 
 Sprite startingSprite(const StartingObject& object) {
-    switch (object.tag) {
-        case Kind::Segment:
-            return object.name == "Pala1" ? Sprite::Head : Sprite::Segment;
-        case Kind::Apple:
-            return Sprite::Apple;
-        case Kind::Block:
-            return Sprite::Block;
-        case Kind::Brick:
-            return Sprite::Brick;
-        case Kind::Man:
-            return Sprite::Man;
-        default:
-            return Sprite::Candy;
-    }
+    return object.name == "Pala1" ? Sprite::Head : spriteOfKind(object.tag).value_or(Sprite::Candy);
 }
 
 void createStartingField(Field& field) {

@@ -42,6 +42,9 @@ public:
     void FormKeyPress(char key);
     void TuliPalloTimerTimer();
 
+    // Reads a sprite through the port; a file that cannot be read fails the handler.
+    PicturePtr loadSprite(Sprite sprite);
+
     // The length display's text for the current state, e.g. "3 / 19".
     std::string lengthText() const;
 
@@ -59,7 +62,6 @@ private:
     void makeNewWormSegment(Sprite sprite, Point position, std::string name);
     void shoot();
 
-    PicturePtr loadSprite(Sprite sprite);
     std::optional<ObjectId> segment(std::int32_t number) const;
 
     GamePort& port_;

@@ -205,7 +205,7 @@ TEST_F(FireballTick, AMissingExplosionSpriteEndsTheTickWhereItStood) {
         EXPECT_TRUE(f.view(ball).Visible);
         EXPECT_EQ(*f.view(ball).picture, FakePort::pictureFor(Sprite::Fireball));
         EXPECT_EQ(f.tag(target), c.target);
-        EXPECT_EQ(*f.view(target).picture, FakePort::pictureFor(testing::spriteOfKind(c.target)));
+        EXPECT_EQ(*f.view(target).picture, FakePort::pictureFor(*spriteOfKind(c.target)));
 
         // The fireball flies on at the next tick.
         port.missingSprites.clear();

@@ -48,23 +48,14 @@ Point randomCell(Rng& rng) {
     return {10 * uniform(rng, 1, 66), 10 * uniform(rng, 1, 40)};
 }
 
-Sprite spriteOf(std::int32_t kind) {
-    switch (kind) {
-        case Kind::Apple:
-            return Sprite::Apple;
-        case Kind::Block:
-            return Sprite::Block;
-        case Kind::Brick:
-            return Sprite::Brick;
-        case Kind::Explosion:
-            return Sprite::Explosion;
-        case Kind::Man:
-            return Sprite::Man;
-        case Kind::Candy:
-            return Sprite::Candy;
-        default:
-            return Sprite::Fireball;
-    }
+// An object of a kind in a cell, with the picture the game gives that kind.
+ObjectPlan cellPlan(std::int32_t kind, Point at) {
+    ObjectPlan plan;
+    plan.tag = kind;
+    plan.left = at.x;
+    plan.top = at.y;
+    if (const auto sprite = spriteOfKind(kind)) plan.picture = testing::FakePort::pictureFor(*sprite);
+    return plan;
 }
 
 // A worm is the trail of its head: cells[k] = cells[k + 1] + the step the head
@@ -155,10 +146,7 @@ WormPlan randomWorm(Rng& rng, std::size_t length, bool selfAvoiding, std::vector
 }
 
 ObjectPlan randomObject(Rng& rng, std::int32_t kind, Point at) {
-    ObjectPlan plan;
-    plan.tag = kind;
-    plan.left = at.x;
-    plan.top = at.y;
+    ObjectPlan plan = cellPlan(kind, at);
     switch (kind) {
         case Kind::None:
             if (chance(rng, 0.5)) {
@@ -169,7 +157,6 @@ ObjectPlan randomObject(Rng& rng, std::int32_t kind, Point at) {
             }
             break;  // else an object the editor placed with no palette button down: 0 x 0
         case Kind::Fireball:
-            plan.picture = testing::FakePort::pictureFor(Sprite::Fireball);
             if (chance(rng, 0.08)) {
                 plan.left = 0;
                 plan.top = 0;  // shot without a direction
@@ -178,12 +165,11 @@ ObjectPlan randomObject(Rng& rng, std::int32_t kind, Point at) {
             }
             break;
         case Kind::SpentFireball:
-            plan.picture = testing::FakePort::pictureFor(Sprite::Fireball);
             plan.visible = false;
             plan.helpKeyword = Words[static_cast<std::size_t>(uniform(rng, 0, 3))];
             break;
         default:
-            plan.picture = testing::FakePort::pictureFor(spriteOf(kind));
+            break;  // placed or loaded as the editor does
     }
     return plan;
 }
@@ -222,12 +208,7 @@ std::vector<ObjectPlan> randomLoadedField(Rng& rng) {
         const Point at = chance(rng, 0.7) ? Point{10 * uniform(rng, 1, 12), 10 * uniform(rng, 1, 6)} : randomCell(rng);
         if (!used.insert({at.x, at.y}).second) continue;
         const std::int32_t kind = Kinds[static_cast<std::size_t>(uniform(rng, 0, 5))];
-        ObjectPlan plan;
-        plan.tag = kind;
-        plan.left = at.x;
-        plan.top = at.y;
-        if (kind != Kind::None) plan.picture = testing::FakePort::pictureFor(spriteOf(kind));
-        plans.push_back(plan);
+        plans.push_back(cellPlan(kind, at));
     }
     return plans;
 }
@@ -535,12 +516,7 @@ private:
             });
             if (!free) continue;
             const std::int32_t kind = Kinds[static_cast<std::size_t>(uniform(rng_, 0, 5))];
-            ObjectPlan plan;
-            plan.tag = kind;
-            plan.left = at.x;
-            plan.top = at.y;
-            if (kind != Kind::None) plan.picture = testing::FakePort::pictureFor(spriteOf(kind));
-            games_.build(plan);
+            games_.build(cellPlan(kind, at));
         }
     }
 

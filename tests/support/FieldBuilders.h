@@ -18,32 +18,10 @@ inline void PrintTo(Point p, std::ostream* os) {
 
 namespace kiemurala::testing {
 
-// The sprite an object of a kind shows when the game makes it.
-inline Sprite spriteOfKind(std::int32_t kind) {
-    switch (kind) {
-        case Kind::Segment:
-            return Sprite::Segment;
-        case Kind::Apple:
-            return Sprite::Apple;
-        case Kind::Block:
-            return Sprite::Block;
-        case Kind::Brick:
-            return Sprite::Brick;
-        case Kind::Fireball:
-            return Sprite::Fireball;
-        case Kind::Explosion:
-            return Sprite::Explosion;
-        case Kind::Man:
-            return Sprite::Man;
-        default:
-            return Sprite::Candy;
-    }
-}
-
 // A 10 x 10 object of a kind at a position, made as the editor makes one.
 inline ObjectId place(Field& field, std::int32_t kind, Point at) {
     const ObjectId id = field.create();
-    field.setPicture(id, FakePort::pictureFor(spriteOfKind(kind)));
+    if (const auto sprite = spriteOfKind(kind)) field.setPicture(id, FakePort::pictureFor(*sprite));
     field.setAutoSize(id);
     field.setTag(id, kind);
     field.setPosition(id, at);
