@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -16,6 +17,7 @@
 #include "play/Messages.h"
 #include "ui/AssetFolder.h"
 #include "ui/Boxes.h"
+#include "ui/FindingsPanel.h"
 #include "ui/PaletteGlyphs.h"
 #include "ui/SoundCues.h"
 #include "ui/SpriteFiles.h"
@@ -88,6 +90,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
 
     createControls();
     kiemurala::createStartingField(game_.field());
+    findings_ = new FindingsPanel(canvas_);
+    for (SpinEdit* spin : {SpinEdit1, SpinEdit2})
+        connect(spin->findChild<QLineEdit*>(), &QLineEdit::textChanged, this, &TForm1::fieldEdited);
 
     canvas_->onKey = [this](QKeyEvent* event) { typed(event); };
     canvas_->onBarePress = [this](QPoint point) { FormMouseDown(point.x(), point.y()); };
@@ -101,6 +106,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
     if (!startupError_.isEmpty()) return;
 
     game_.FormCreate();
+    fieldEdited();
     TuliPalloTimer->start();
 }
 
@@ -356,6 +362,17 @@ void TForm1::restoreFocus() {
 
 void TForm1::refresh() {
     canvas_->update();
+    // Placing, clearing, loading and fireballs in editor mode all change the field.
+    fieldEdited();
+}
+
+// --- The field check -------------------------------------------------------
+
+void TForm1::fieldEdited() {
+    // Only the editor shows it; play changes the field every tick.
+    if (findings_ == nullptr || findings_->isHidden()) return;
+    findings_->setResult(kiemurala::checkField(game_.field(), game_.state().Suunta, SpinEdit1->text().toStdString(),
+                                               SpinEdit2->text().toStdString()));
 }
 
 // --- The port --------------------------------------------------------------
@@ -394,6 +411,8 @@ void TForm1::setEditorControlsVisible(bool visible) {
         lastFocused_ = nullptr;
     }
     for (QWidget* control : editorControls()) control->setVisible(visible);
+    if (findings_ != nullptr) findings_->setVisible(visible);
+    fieldEdited();
 }
 
 void TForm1::setBorderVisible(bool visible) {
@@ -468,6 +487,16 @@ QString savesFolder() {
     return own;
 }
 
+// The open dialog offers the fields that ship with the game while the player has none of their own.
+QString openFolder() {
+    const QString saves = savesFolder();
+    const QString library = kiemurala::assetPath(QStringLiteral("tallennukset"));
+    const QStringList fields{QStringLiteral("*.kmu")};
+    if (QDir(saves).entryList(fields, QDir::Files).isEmpty() && !QDir(library).entryList(fields, QDir::Files).isEmpty())
+        return library;
+    return saves;
+}
+
 QString nativePath(const std::string& path) {
     return QDir::toNativeSeparators(QString::fromStdString(path));
 }
@@ -492,7 +521,7 @@ std::optional<std::string> TForm1::chooseFieldFile(bool saving, QString& lastCho
     dialog.setDefaultSuffix(QStringLiteral("kmu"));
     if (saving) dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (lastChosen.isEmpty())
-        dialog.setDirectory(savesFolder());
+        dialog.setDirectory(saving ? savesFolder() : openFolder());
     else
         dialog.selectFile(lastChosen);
     const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();

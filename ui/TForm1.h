@@ -20,6 +20,7 @@
 
 class QButtonGroup;
 class SoundCues;
+class FindingsPanel;
 
 // The main window `Form1`: the field editor and the play field in one. It is
 // thin: its handlers hand each event to the rules, and it carries out what the
@@ -32,6 +33,7 @@ public:
 
     kiemurala::Game& game() { return game_; }
     FieldCanvas* clientArea() const { return canvas_; }
+    FindingsPanel* findingsPanel() const { return findings_; }
 
     // Handlers, one per event.
     void Timer1Timer();
@@ -120,6 +122,10 @@ private:
     QPushButton* buttonForAccessKey(int key) const;
     // The save or open dialog, starting at the file last chosen in it.
     std::optional<std::string> chooseFieldFile(bool saving, QString& lastChosen);
+
+    // The field check beside the field in editor mode.
+    void fieldEdited();
+    FindingsPanel* findings_ = nullptr;
 
     kiemurala::Game game_;
     kiemurala::Editor editor_;

@@ -3,8 +3,10 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
+#include <cstring>
 
 #include "ui/Boxes.h"
+#include "ui/CheckCommand.h"
 #include "ui/TForm1.h"
 
 namespace {
@@ -22,6 +24,9 @@ void fillScreenIfNotMaximized(TForm1& form) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Checking field files needs no window and no display.
+    if (argc > 1 && std::strcmp(argv[1], CheckOption) == 0) return runFieldCheckCommand(argc, argv);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(boxes::ApplicationTitle);
 

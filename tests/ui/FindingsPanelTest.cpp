@@ -1,0 +1,177 @@
+// The field check beside the field in editor mode: where it lies, that it
+// never takes the focus, that it follows every change of the field and the
+// settings, and that pointing at a finding outlines its cells.
+#include <QLineEdit>
+
+#include "WindowTestSupport.h"
+#include "editor/FieldCheck.h"
+#include "ui/FindingsPanel.h"
+
+namespace kiemurala::widgets {
+namespace {
+
+const QString StartingVerdict = QStringLiteral("Kentän voi voittaa: mato voi kasvaa pituuteen 45.");
+
+class FindingsPanelTest : public WindowTest {
+protected:
+    FindingsPanel* panel() const { return form->findingsPanel(); }
+    QString firstLine() const { return panel()->lines().value(0); }
+
+    // Types a text into a spin box, as the player would.
+    void typeInto(SpinEdit* spin, const QString& text) {
+        QLineEdit* edit = spin->findChild<QLineEdit*>();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+
+    // Where on the panel a finding's line lies, in the client area.
+    QPoint onFinding(int finding) const {
+        for (int y = 0; y < panel()->height(); ++y)
+            if (panel()->findingAt(QPoint(2, y)) == finding)
+                return panel()->mapTo(form->clientArea(), QPoint(2, y + 2));
+        return {-1, -1};
+    }
+
+    void hover(QPoint inClientArea) {
+        QTest::mouseMove(form->windowHandle(), form->clientArea()->mapTo(form.get(), inClientArea));
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(FindingsPanelTest, LiesRightOfTheFieldUnderTheLengthDisplayAndCoversNothing) {
+    for (const QSize size : {QSize(749, 537), QSize(1024, 700), QSize(1600, 900)}) {
+        form->showNormal();
+        form->resize(size);
+        ASSERT_TRUE(waitUntil([&] { return form->clientArea()->width() >= size.width(); }, 2000));
+        QApplication::processEvents();
+        const QRect area = panel()->geometry();
+        EXPECT_EQ(area.topLeft(), QPoint(682, 60)) << size.width();
+        EXPECT_LE(area.bottom(), 409) << size.width();
+        EXPECT_LE(area.right(), form->clientArea()->width() - 1) << size.width();
+        EXPECT_GT(area.width(), 0);
+        EXPECT_FALSE(area.intersects(QRect(10, 10, 660, 400))) << "the field";
+        EXPECT_FALSE(area.intersects(form->PituusLabel->geometry())) << "the length display";
+        for (QWidget* control : form->editorControls())
+            EXPECT_FALSE(area.intersects(control->geometry())) << nameOf(control);
+    }
+}
+
+TEST_F(FindingsPanelTest, NeverTakesTheFocus) {
+    EXPECT_EQ(panel()->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(panel()->outline()->focusPolicy(), Qt::NoFocus);
+    clickOn(panel());
+    EXPECT_EQ(focused(), form->Button1) << focusName();
+    // Tab goes round the controls as before.
+    for (int i = 0; i < 10; ++i) {
+        press(Qt::Key_Tab);
+        EXPECT_NE(focused(), panel());
+    }
+}
+
+TEST_F(FindingsPanelTest, AtStartSaysTheStartingFieldCanBeWonAndHowLongTheWormCanGrow) {
+    EXPECT_TRUE(panel()->isVisible());
+    const QStringList lines = panel()->lines();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], StartingVerdict);
+    EXPECT_EQ(lines[1], QString::fromUtf8("Varoitus: Ruokaa vain tiilien takana (ammu tie auki): 4"));
+    EXPECT_EQ(lines[2], QString::fromUtf8("Varoitus: Ukkoja vain tiilien takana (ammu tie auki): 3"));
+}
+
+TEST_F(FindingsPanelTest, FollowsPlacingAndTheSettingsAsTheyAreTyped) {
+    form->OmenaNappi->click();
+    form->FormMouseDown(605, 305);
+    EXPECT_EQ(firstLine(), QStringLiteral("Kentän voi voittaa: mato voi kasvaa pituuteen 46."));
+
+    typeInto(form->SpinEdit1, QStringLiteral("47"));
+    EXPECT_EQ(firstLine(), QString::fromUtf8("KENTTÄÄ EI VOI VOITTAA"));
+    EXPECT_EQ(
+        panel()->lines().value(1),
+        QString::fromUtf8("Ei voi voittaa: Voittoon tarvitaan pituus 47, mutta mato voi kasvaa vain pituuteen 46."));
+    typeInto(form->SpinEdit1, QStringLiteral("46"));
+    EXPECT_EQ(firstLine(), QStringLiteral("Kentän voi voittaa: mato voi kasvaa pituuteen 46."));
+
+    typeInto(form->SpinEdit2, QStringLiteral("nopea"));
+    EXPECT_EQ(firstLine(), QString::fromUtf8("KENTTÄÄ EI VOI VOITTAA"));
+    EXPECT_TRUE(panel()->lines().value(1).startsWith(QString::fromUtf8("Ei voi voittaa: Madon nopeus \"nopea\"")));
+    form->SpinEdit2->setValue(150);
+    EXPECT_EQ(firstLine(), QStringLiteral("Kentän voi voittaa: mato voi kasvaa pituuteen 46."));
+}
+
+TEST_F(FindingsPanelTest, FollowsClearingAndLoading) {
+    ModalScript boxes(form.get());
+    boxes.then(answer::click(QMessageBox::Yes));
+    form->Button2->click();
+    ASSERT_TRUE(boxes.finished());
+    EXPECT_EQ(firstLine(), QString::fromUtf8("KENTTÄÄ EI VOI VOITTAA"));
+    EXPECT_EQ(panel()->result().mostGrowth, 0);
+
+    const QString sample = QStringLiteral(KIEMURALA_TEST_ASSETS "/tallennukset/01-ensiaskel.kmu");
+    boxes.then([&](QWidget* box) {
+        auto* dialog = qobject_cast<QFileDialog*>(box);
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(sample);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    form->Button4->click();
+    ASSERT_TRUE(boxes.finished());
+    EXPECT_EQ(form->SpinEdit1->text(), QStringLiteral("12"));
+    EXPECT_TRUE(panel()->result().canBeWon());
+    EXPECT_EQ(firstLine(), QString::fromStdString(verdictText(panel()->result())));
+    EXPECT_EQ(panel()->result(), checkField(form->game().field(), "oikealle", "12", "250"));
+}
+
+TEST_F(FindingsPanelTest, IsHiddenInPlayAndBackAfterTheGame) {
+    ModalScript boxes(form.get());
+    bool shownDuringPlay = true;
+    boxes
+        .then([&](QWidget* box) {
+            shownDuringPlay = panel()->isVisible();
+            answer::click(QMessageBox::Ok)(box);
+        })
+        .then(answer::click(QMessageBox::Retry))
+        .then(answer::cancelDialog());
+    // A win length of 3 wins at the first tick.
+    startPlay(3, 1);
+    EXPECT_FALSE(panel()->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return boxes.finished(); }, 20000));
+    EXPECT_FALSE(shownDuringPlay);
+    EXPECT_TRUE(panel()->isVisible());
+    // The field as the game left it, with the settings the game was started with.
+    EXPECT_EQ(panel()->result(), checkField(form->game().field(), "oikealle", "3", "1"));
+    EXPECT_EQ(panel()->lines().value(1), QString::fromUtf8("Varoitus: Voittoon tarvittava pituus on 3: peli voitetaan "
+                                                           "heti ensimmäisellä askeleella."));
+}
+
+TEST_F(FindingsPanelTest, PointingAtAFindingOutlinesItsCellsAndNothingElseChangesAPixel) {
+    hover(QPoint(700, 500));
+    const QImage before = clientImage();
+
+    // The warning about the four apples behind bricks, at (14, 9), (14, 10), (17, 10) and (17, 11).
+    const QPoint onApples = onFinding(0);
+    ASSERT_NE(onApples, QPoint(-1, -1));
+    hover(onApples);
+    EXPECT_EQ(panel()->pointed(), 0);
+    ASSERT_EQ(panel()->outline()->cells().size(), 4u);
+    const QImage pointed = clientImage();
+    // Around the apple at (14, 9): the outline just outside its cell, x 139..150, y 89..100.
+    EXPECT_NE(colourAt(pointed, 139, 95), colourAt(before, 139, 95));
+    EXPECT_NE(colourAt(pointed, 145, 89), colourAt(before, 145, 89));
+    // Far from any outlined cell nothing changed.
+    EXPECT_EQ(colourAt(pointed, 600, 300), colourAt(before, 600, 300));
+    EXPECT_EQ(colourAt(pointed, 131, 82), colourAt(before, 131, 82));
+
+    hover(QPoint(700, 500));
+    EXPECT_EQ(panel()->pointed(), -1);
+    EXPECT_TRUE(panel()->outline()->cells().empty());
+    EXPECT_EQ(clientImage(), before);
+
+    // With the panel and its outline gone, the field and the controls look exactly the same.
+    panel()->hide();
+    panel()->outline()->hide();
+    const QImage without = clientImage();
+    const QRect field(0, 0, 682, 537);
+    EXPECT_EQ(without.copy(field), before.copy(field));
+}
+
+}  // namespace
+}  // namespace kiemurala::widgets

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QColor>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+#include "editor/FieldCheck.h"
+
+// Outlines a few cells of the field; draws nothing, and so changes no pixel,
+// while it has none. It lies over the field and lets every press through.
+class CellOutline : public QWidget {
+    Q_OBJECT
+public:
+    explicit CellOutline(QWidget* canvas);
+
+    void setCells(std::vector<kiemurala::CheckCell> cells, QColor colour);
+    const std::vector<kiemurala::CheckCell>& cells() const { return cells_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::vector<kiemurala::CheckCell> cells_;
+    QColor colour_;
+};
+
+// What the field check says of the field as it stands, in the free space right
+// of the field under the length display (x 682, y 60, down to y 410 at most).
+// It advises only: it never takes the focus, never opens a box, and pointing at
+// a finding outlines its cells on the field.
+class FindingsPanel : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int Left = 682;
+    static constexpr int Top = 60;
+    static constexpr int Bottom = 410;
+    static constexpr int RightMargin = 8;
+    static constexpr int MaxWidth = 360;
+
+    explicit FindingsPanel(QWidget* canvas);
+
+    void setResult(kiemurala::FieldCheckResult result);
+    const kiemurala::FieldCheckResult& result() const { return result_; }
+    CellOutline* outline() const { return outline_; }
+
+    // The lines shown, first the verdict, then one per finding.
+    QStringList lines() const;
+    // The finding under a point of the panel, or -1.
+    int findingAt(QPoint point) const;
+    // The finding pointed at, or -1.
+    int pointed() const { return pointed_; }
+
+    static QColor cannotBeWonColour() { return QColor(200, 0, 0); }
+    static QColor warningColour() { return QColor(150, 80, 0); }
+    static QColor canBeWonColour() { return QColor(0, 110, 0); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Item {
+        QString text;
+        QColor colour;
+        bool bold = false;
+        int finding = -1;  // -1 for the verdict
+        QRect bounds;
+    };
+
+    void relayout();
+    void point(int finding);
+
+    kiemurala::FieldCheckResult result_;
+    std::vector<Item> items_;
+    QPointer<CellOutline> outline_;
+    int pointed_ = -1;
+    bool clipped_ = false;
+};
