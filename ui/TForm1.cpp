@@ -7,8 +7,8 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include "editor/IntegerText.h"
@@ -16,6 +16,8 @@
 #include "play/Messages.h"
 #include "ui/AssetFolder.h"
 #include "ui/Boxes.h"
+#include "ui/FieldDrop.h"
+#include "ui/FieldFolders.h"
 #include "ui/PaletteGlyphs.h"
 #include "ui/SoundCues.h"
 #include "ui/SpriteFiles.h"
@@ -74,6 +76,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
     setWindowTitle(fromUtf8(kiemurala::Text::Caption));
     setFont(windowFont());
     setGeometry(207, 127, 349, 401);
+    setAcceptDrops(true);
 
     canvas_ = new FieldCanvas(game_.field());
     canvas_->setBackground(buttonFace());
@@ -247,6 +250,11 @@ void TForm1::Button4Click() {
     refresh();
 }
 
+void TForm1::openFieldFile(const QString& path) {
+    editor_.loadFieldFile(QFileInfo(path).absoluteFilePath().toStdString());
+    refresh();
+}
+
 void TForm1::CheckBox1Click() {
     game_.state().Aanet = CheckBox1->isChecked();
 }
@@ -288,6 +296,35 @@ void TForm1::typed(QKeyEvent* event) {
     }
     for (QChar c : event->text())
         if (c.unicode() < 256) FormKeyPress(static_cast<char>(c.unicode()));
+}
+
+// --- Dropped field files ---------------------------------------------------
+
+QString TForm1::droppableField(const QMimeData* data) const {
+    // Editor mode is when the editor's controls are shown.
+    if (Button1->isHidden()) return {};
+    return kiemurala::droppedFieldFile(data);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (droppableField(event->mimeData()).isEmpty()) return event->ignore();
+    event->acceptProposedAction();
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+    if (droppableField(event->mimeData()).isEmpty()) return event->ignore();
+    event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const QString path = droppableField(event->mimeData());
+    if (path.isEmpty()) return event->ignore();
+    event->acceptProposedAction();
+    // Loaded once the drop has finished, so that the source is not kept waiting on an error box.
+    QTimer::singleShot(0, this, [this, path] {
+        activateWindow();
+        openFieldFile(path);
+    });
 }
 
 QPushButton* TForm1::buttonForAccessKey(int key) const {
@@ -457,17 +494,6 @@ void TForm1::runLoadCommand() {
 
 namespace {
 
-// The saved fields' folder beside the game's assets, where the sample fields
-// are; a player's own folder where that one cannot be written.
-QString savesFolder() {
-    const QString beside = kiemurala::assetPath(QStringLiteral("tallennukset"));
-    if (QDir().mkpath(beside) && QFileInfo(beside).isWritable()) return beside;
-    const QString own =
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/tallennukset");
-    QDir().mkpath(own);
-    return own;
-}
-
 QString nativePath(const std::string& path) {
     return QDir::toNativeSeparators(QString::fromStdString(path));
 }
@@ -492,9 +518,10 @@ std::optional<std::string> TForm1::chooseFieldFile(bool saving, QString& lastCho
     dialog.setDefaultSuffix(QStringLiteral("kmu"));
     if (saving) dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (lastChosen.isEmpty())
-        dialog.setDirectory(savesFolder());
+        dialog.setDirectory(saving ? kiemurala::firstSaveFolder() : kiemurala::firstOpenFolder());
     else
         dialog.selectFile(lastChosen);
+    kiemurala::addFieldFoldersToSidebar(dialog);
     const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     restoreFocus();
     if (!chosen) return std::nullopt;
