@@ -11,7 +11,6 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "encircles, and shoots fireballs out of its tail that shatter bricks. The\n"
     "same window is a field editor whose fields are saved as .kmu files.\n"
     "The game's texts are Finnish.")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
