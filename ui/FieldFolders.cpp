@@ -38,7 +38,10 @@ QString firstOpenFolder() {
 }
 
 void addFieldFoldersToSidebar(QFileDialog& dialog) {
-    QList<QUrl> urls = dialog.sidebarUrls();
+    // Qt's own first places, the computer and the home folder, then ours. Not
+    // what the dialog remembers from earlier runs, where these folders may have
+    // been elsewhere.
+    QList<QUrl> urls{QUrl(QStringLiteral("file:")), QUrl::fromLocalFile(QDir::homePath())};
     for (const QString& folder : {sampleFieldsFolder(), playerFieldsFolder()}) {
         const QUrl url = QUrl::fromLocalFile(folder);
         if (QFileInfo(folder).isDir() && !urls.contains(url)) urls.append(url);

@@ -22,7 +22,8 @@ QString makePlayerFieldsFolder();
 QString firstSaveFolder();
 QString firstOpenFolder();
 
-// Adds the samples and the player's folder (those that exist) to a file dialog's sidebar.
+// Sets a file dialog's side bar: the computer, the home folder, the samples and
+// the player's folder (those that exist).
 void addFieldFoldersToSidebar(QFileDialog& dialog);
 
 }  // namespace kiemurala
