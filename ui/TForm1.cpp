@@ -322,6 +322,7 @@ void TForm1::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
     // Loaded once the drop has finished, so that the source is not kept waiting on an error box.
     QTimer::singleShot(0, this, [this, path] {
+        if (Button1->isHidden()) return;  // play began meanwhile
         activateWindow();
         openFieldFile(path);
     });
