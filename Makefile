@@ -6,7 +6,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps build build-asan run test test-asan bench clean
+.PHONY: deps build build-asan run test test-asan bench clean install package
 
 deps:
 	@missing="$$(tools/missing-packages.sh debian-packages.txt)"; \
@@ -33,6 +33,15 @@ test: build build-asan
 
 bench: build
 	$(BUILD)/bench/kiemurala_bench
+
+# `make install PREFIX=P` installs into P (by default /usr/local); `make package`
+# builds $(BUILD)/kiemurala_<version>_<arch>.deb.
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: build
+	cmake --build $(BUILD) --target package
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -115,7 +115,15 @@ void Editor::save() {
 void Editor::load() {
     const auto path = editorPort_.chooseOpenFile();
     if (!path) return;
-    const FileRead file = editorPort_.readFile(*path);
+    loadChosen(*path);
+}
+
+void Editor::loadFieldFile(const std::string& path) {
+    reporting([&] { loadChosen(path); });
+}
+
+void Editor::loadChosen(const std::string& path) {
+    const FileRead file = editorPort_.readFile(path);
     if (!file.bytes) throw HandlerError(file.error);
     const std::vector<std::string> lines = FieldFile::splitLines(*file.bytes);
 

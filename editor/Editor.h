@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "editor/EditorPort.h"
@@ -28,8 +29,13 @@ public:
     // The load command; a failure is thrown to the caller, so that a new game
     // that runs it ends with it.
     void load();
+    // Loads a field file named elsewhere (the command line, a drop) as the load
+    // command does once its dialog has given the file; a failure is shown.
+    void loadFieldFile(const std::string& path);
 
 private:
+    // The load command after its dialog: the chosen file into the spin boxes and the field.
+    void loadChosen(const std::string& path);
     void place(std::int32_t x, std::int32_t y, PaletteKind down);
     // A placed or loaded object: in its cell, sized to its sprite, then given its kind.
     void makeObject(Point cell, std::int32_t tag);

@@ -6,14 +6,15 @@
 
 namespace kiemurala {
 
-QString assetFolder() {
-    const QString fromEnvironment = qEnvironmentVariable("KIEMURALA_ASSETS");
+QString assetFolderFor(const QString& fromEnvironment, const QString& programFolder) {
     if (!fromEnvironment.isEmpty()) return QDir::cleanPath(QDir(fromEnvironment).absolutePath());
-#ifdef KIEMURALA_SOURCE_ASSETS
-    const QString sourceAssets = QStringLiteral(KIEMURALA_SOURCE_ASSETS);
-    if (QFileInfo(sourceAssets).isDir()) return QDir::cleanPath(sourceAssets);
-#endif
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/kiemurala"));
+    const QString beside = QDir::cleanPath(programFolder + QStringLiteral("/assets"));
+    if (QFileInfo(beside).isDir()) return beside;
+    return QDir::cleanPath(programFolder + QStringLiteral("/../share/kiemurala"));
+}
+
+QString assetFolder() {
+    return assetFolderFor(qEnvironmentVariable("KIEMURALA_ASSETS"), QCoreApplication::applicationDirPath());
 }
 
 QString assetPath(const QString& fileName) {

@@ -122,19 +122,3 @@ int runFieldCheck(const QStringList& files, QTextStream& out, QTextStream& err) 
     }
     return unreadable ? 2 : unwinnable ? 1 : 0;
 }
-
-int runFieldCheckCommand(int argc, char* argv[]) {
-    QStringList files;
-    bool afterOption = false;
-    for (int i = 1; i < argc; ++i) {
-        const QString argument = QString::fromLocal8Bit(argv[i]);
-        if (!afterOption && argument == QLatin1String(CheckOption)) {
-            afterOption = true;
-            continue;
-        }
-        files << argument;
-    }
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    return runFieldCheck(files, out, err);
-}

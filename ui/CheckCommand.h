@@ -10,11 +10,3 @@
 // message. Returns the exit code: 0 when every file can be won, 1 when one
 // cannot, 2 when one cannot be read as a field file. Needs no display.
 int runFieldCheck(const QStringList& files, QTextStream& out, QTextStream& err);
-
-// The option as main() sees it, and its line for --help.
-inline constexpr const char* CheckOption = "--check";
-inline constexpr const char* CheckOptionHelp =
-    "--check FILE...  Tarkistaa kenttätiedostot: voiko ne voittaa, ja mitä kannattaa korjata.";
-
-// Runs the check on the arguments after "--check", with the process's standard streams.
-int runFieldCheckCommand(int argc, char* argv[]);

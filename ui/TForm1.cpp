@@ -8,8 +8,8 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include "editor/IntegerText.h"
@@ -17,6 +17,8 @@
 #include "play/Messages.h"
 #include "ui/AssetFolder.h"
 #include "ui/Boxes.h"
+#include "ui/FieldDrop.h"
+#include "ui/FieldFolders.h"
 #include "ui/FindingsPanel.h"
 #include "ui/PaletteGlyphs.h"
 #include "ui/SoundCues.h"
@@ -76,6 +78,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
     setWindowTitle(fromUtf8(kiemurala::Text::Caption));
     setFont(windowFont());
     setGeometry(207, 127, 349, 401);
+    setAcceptDrops(true);
 
     canvas_ = new FieldCanvas(game_.field());
     canvas_->setBackground(buttonFace());
@@ -253,6 +256,11 @@ void TForm1::Button4Click() {
     refresh();
 }
 
+void TForm1::openFieldFile(const QString& path) {
+    editor_.loadFieldFile(QFileInfo(path).absoluteFilePath().toStdString());
+    refresh();
+}
+
 void TForm1::CheckBox1Click() {
     game_.state().Aanet = CheckBox1->isChecked();
 }
@@ -294,6 +302,36 @@ void TForm1::typed(QKeyEvent* event) {
     }
     for (QChar c : event->text())
         if (c.unicode() < 256) FormKeyPress(static_cast<char>(c.unicode()));
+}
+
+// --- Dropped field files ---------------------------------------------------
+
+QString TForm1::droppableField(const QMimeData* data) const {
+    // Editor mode is when the editor's controls are shown.
+    if (Button1->isHidden()) return {};
+    return kiemurala::droppedFieldFile(data);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (droppableField(event->mimeData()).isEmpty()) return event->ignore();
+    event->acceptProposedAction();
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+    if (droppableField(event->mimeData()).isEmpty()) return event->ignore();
+    event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const QString path = droppableField(event->mimeData());
+    if (path.isEmpty()) return event->ignore();
+    event->acceptProposedAction();
+    // Loaded once the drop has finished, so that the source is not kept waiting on an error box.
+    QTimer::singleShot(0, this, [this, path] {
+        if (Button1->isHidden()) return;  // play began meanwhile
+        activateWindow();
+        openFieldFile(path);
+    });
 }
 
 QPushButton* TForm1::buttonForAccessKey(int key) const {
@@ -476,27 +514,6 @@ void TForm1::runLoadCommand() {
 
 namespace {
 
-// The saved fields' folder beside the game's assets, where the sample fields
-// are; a player's own folder where that one cannot be written.
-QString savesFolder() {
-    const QString beside = kiemurala::assetPath(QStringLiteral("tallennukset"));
-    if (QDir().mkpath(beside) && QFileInfo(beside).isWritable()) return beside;
-    const QString own =
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/tallennukset");
-    QDir().mkpath(own);
-    return own;
-}
-
-// The open dialog offers the fields that ship with the game while the player has none of their own.
-QString openFolder() {
-    const QString saves = savesFolder();
-    const QString library = kiemurala::assetPath(QStringLiteral("tallennukset"));
-    const QStringList fields{QStringLiteral("*.kmu")};
-    if (QDir(saves).entryList(fields, QDir::Files).isEmpty() && !QDir(library).entryList(fields, QDir::Files).isEmpty())
-        return library;
-    return saves;
-}
-
 QString nativePath(const std::string& path) {
     return QDir::toNativeSeparators(QString::fromStdString(path));
 }
@@ -521,9 +538,10 @@ std::optional<std::string> TForm1::chooseFieldFile(bool saving, QString& lastCho
     dialog.setDefaultSuffix(QStringLiteral("kmu"));
     if (saving) dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (lastChosen.isEmpty())
-        dialog.setDirectory(saving ? savesFolder() : openFolder());
+        dialog.setDirectory(saving ? kiemurala::firstSaveFolder() : kiemurala::firstOpenFolder());
     else
         dialog.selectFile(lastChosen);
+    kiemurala::addFieldFoldersToSidebar(dialog);
     const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     restoreFocus();
     if (!chosen) return std::nullopt;

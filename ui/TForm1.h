@@ -19,6 +19,7 @@
 #include "ui/SpinEdit.h"
 
 class QButtonGroup;
+class QMimeData;
 class SoundCues;
 class FindingsPanel;
 
@@ -45,6 +46,9 @@ public:
     void CheckBox1Click();
     void Button3Click();
     void Button4Click();
+    // Loads a field file given on the command line or dropped on the window,
+    // as the load command does once its dialog has given the file.
+    void openFieldFile(const QString& path);
 
     // The palette button that is down.
     kiemurala::PaletteKind paletteDown() const;
@@ -112,6 +116,10 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // A field file dropped on the window loads in editor mode; during play drops are refused.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void createControls();
@@ -122,6 +130,8 @@ private:
     QPushButton* buttonForAccessKey(int key) const;
     // The save or open dialog, starting at the file last chosen in it.
     std::optional<std::string> chooseFieldFile(bool saving, QString& lastChosen);
+    // The field file that a drop would load now: empty during play or when the drop holds no single field file.
+    QString droppableField(const QMimeData* data) const;
 
     // The field check beside the field in editor mode.
     void fieldEdited();

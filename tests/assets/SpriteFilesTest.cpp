@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
@@ -207,9 +208,12 @@ TEST(AssetFolder, ARelativeFolderIsMadeAbsolute) {
     EXPECT_TRUE(QDir::isAbsolutePath(assetPath(QStringLiteral("Tiili10x10.bmp"))));
 }
 
-TEST(AssetFolder, WithoutTheVariableTheSourceTreesAssetsAreUsed) {
+TEST(AssetFolder, WithoutTheVariableTheFolderIsFoundFromWhereTheProgramLies) {
     ScopedAssetFolder empty(QString{});
-    EXPECT_EQ(assetFolder(), QDir::cleanPath(committedAssets()));
+    EXPECT_EQ(assetFolder(), assetFolderFor(QString{}, QCoreApplication::applicationDirPath()));
+    // This test program has no assets/ beside it: the installed layout's place is taken.
+    EXPECT_EQ(assetFolder(),
+              QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/kiemurala")));
 }
 
 TEST(TransparentImage, OnlyTheBottomLeftColourBecomesTransparent) {

@@ -2,14 +2,18 @@
 
 #include <QApplication>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 int main(int argc, char* argv[]) {
     // The window needs no screen: run offscreen unless told otherwise, also
     // when the test runner only lists the tests.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!qEnvironmentVariableIsSet("KIEMURALA_ASSETS")) qputenv("KIEMURALA_ASSETS", KIEMURALA_TEST_ASSETS);
-    // Saved fields go to a throw-away folder, and the file dialogs are Qt's own
-    // widgets, which the tests can answer.
+    // Saved fields go to a throw-away folder of this process alone (test runs go
+    // on side by side), and the file dialogs are Qt's own widgets, which the tests
+    // can answer.
+    QTemporaryDir home;
+    if (home.isValid()) qputenv("HOME", QFile::encodeName(home.path()));
     QStandardPaths::setTestModeEnabled(true);
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
 

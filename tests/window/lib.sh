@@ -87,13 +87,18 @@ start_display() {
 }
 
 # The game, with its own settings folders. It reaches the sound server named by
-# GAME_PULSE_SERVER, by default none at all.
+# GAME_PULSE_SERVER, by default none at all. An empty asset folder leaves
+# KIEMURALA_ASSETS unset; further arguments go to the game's command line, and
+# GAME_WRAPPER (an array) may run it under another program.
 start_game() {
     local assets=$1
-    env QT_QPA_PLATFORM=xcb KIEMURALA_ASSETS="$assets" XDG_RUNTIME_DIR="$WORK" \
+    shift
+    local where=(KIEMURALA_ASSETS="$assets")
+    [ -n "$assets" ] || where=(-u KIEMURALA_ASSETS)
+    env "${where[@]}" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK" \
         XDG_DATA_HOME="$WORK/data" XDG_CONFIG_HOME="$WORK/config" \
         PULSE_SERVER="${GAME_PULSE_SERVER:-unix:$WORK/no-sound}" \
-        "$GAME" > "$WORK/game.log" 2>&1 &
+        ${GAME_WRAPPER[@]+"${GAME_WRAPPER[@]}"} "$GAME" "$@" > "$WORK/game.log" 2>&1 &
     GAME_PID=$!
 }
 
@@ -163,8 +168,9 @@ expect_client_pixel_not() {
 # --- The game's window ---------------------------------------------------------------
 
 # The window opens maximized; its client area starts at ORIGIN_X, ORIGIN_Y.
+# Arguments go to the game's command line.
 open_main_window() {
-    start_game "$ASSETS"
+    start_game "$ASSETS" "$@"
     wait_for_window Kiemurala
     MAIN=$FOUND
     # Maximized under openbox: the whole screen width, below the title bar.

@@ -1,0 +1,24 @@
+# `make package`: the installed layout as a Debian package, build/kiemurala_<version>_<arch>.deb.
+# Its dependencies are the shared libraries the program links, found by dpkg-shlibdeps.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kiemurala)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Kiemuralan tekijät")
+set(CPACK_PACKAGE_CONTACT "Kiemuralan tekijät <kiemurala@users.noreply.github.com>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "worm game with its own field editor")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "A worm crawls a field of 66 x 40 cells, eats apples, candy and the men it\n"
+    "encircles, and shoots fireballs out of its tail that shatter bricks. The\n"
+    "same window is a field editor whose fields are saved as .kmu files.\n"
+    "The game's texts are Finnish.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/kiemurala/kiemurala)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Menus, file types and icon caches are refreshed by the desktop packages' own
+# dpkg triggers on these folders, so the package needs no scripts of its own.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "desktop-file-utils, shared-mime-info, hicolor-icon-theme")
+include(CPack)

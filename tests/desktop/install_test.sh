@@ -1,0 +1,149 @@
+#!/bin/bash
+# Installs the build into a temporary prefix and checks what a desktop gets:
+#
+#   install_test.sh BUILD_DIR SOURCE_DIR VERSION SCENARIO
+#
+# Scenarios:
+#   layout      exactly the files of the installed layout, the program runnable
+#   desktop     desktop-file-validate passes; the entry runs the program with a
+#               file, names the field type and the installed icon
+#   appstream   appstreamcli validate --no-net passes on the metadata and on the
+#               whole tree; the release is this version; it launches the entry
+#   mime        the field type's package builds into a MIME database that maps
+#               *.kmu to it, with a Finnish and an English comment
+#   man         the manual page formats without a warning and names the command
+#               line, the keys and the files
+set -euo pipefail
+
+BUILD=${1:?the build folder}
+SOURCE=${2:?the source folder}
+VERSION=${3:?the version}
+SCENARIO=${4:?a scenario}
+ID=fi.kiemurala.Kiemurala
+
+fail() {
+    echo "FAIL [$SCENARIO]: $*" >&2
+    exit 1
+}
+note() { echo "[$SCENARIO] $*"; }
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/kiemurala-install.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+PREFIX=$WORK/prefix
+cmake --install "$BUILD" --prefix "$PREFIX" > "$WORK/install.log" || fail "cmake --install failed"
+
+require_tools() {
+    local tool
+    for tool in "$@"; do command -v "$tool" > /dev/null || fail "$tool is missing (see debian-packages.txt)"; done
+}
+
+expected_files() {
+    echo "bin/kiemurala"
+    echo "share/applications/$ID.desktop"
+    echo "share/metainfo/$ID.metainfo.xml"
+    echo "share/mime/packages/$ID.xml"
+    echo "share/man/man6/kiemurala.6"
+    local size name
+    for size in 16 22 32 48 64 128 256; do echo "share/icons/hicolor/${size}x${size}/apps/$ID.png"; done
+    echo "share/icons/hicolor/scalable/apps/$ID.svg"
+    for name in Punainen10x10Pää.bmp Punainen10x10Pallo.bmp Punainen10x10Omppu.bmp Palikka10x10.bmp \
+        Tiili10x10.bmp Ukko10x10.bmp Karkki10x10.bmp tulipallo10x10.bmp rajahdys10x10.bmp \
+        Omena.wav Kuolema.wav Ampuminen.wav; do
+        echo "share/kiemurala/$name"
+    done
+    (cd "$SOURCE/assets" && find tallennukset -maxdepth 1 -type f -name '*.kmu') | sed 's|^|share/kiemurala/|'
+}
+
+scenario_layout() {
+    expected_files | LC_ALL=C sort > "$WORK/expected"
+    (cd "$PREFIX" && find . -type f -o -type l) | sed 's|^\./||' | LC_ALL=C sort > "$WORK/installed"
+    diff -u "$WORK/expected" "$WORK/installed" > "$WORK/difference" || fail "the installed files differ: $(cat "$WORK/difference")"
+    grep -q 'tallennukset/.*\.kmu' "$WORK/installed" || fail "no sample field is installed"
+    [ -x "$PREFIX/bin/kiemurala" ] || fail "the program is not executable"
+    local file
+    while read -r file; do
+        [ "$file" = bin/kiemurala ] && continue
+        [ ! -x "$PREFIX/$file" ] || fail "$file is executable"
+    done < "$WORK/installed"
+    # The samples are the committed ones, byte for byte.
+    for file in "$SOURCE"/assets/tallennukset/*.kmu; do
+        cmp -s "$file" "$PREFIX/share/kiemurala/tallennukset/$(basename "$file")" || fail "$(basename "$file") differs"
+    done
+    note "$(wc -l < "$WORK/installed") files in the installed layout"
+}
+
+# The value of a key in the desktop entry's main group.
+desktop_value() {
+    sed -n "/^\[Desktop Entry\]/,/^\[/{s/^$1=//p}" "$PREFIX/share/applications/$ID.desktop"
+}
+
+scenario_desktop() {
+    require_tools desktop-file-validate
+    desktop-file-validate "$PREFIX/share/applications/$ID.desktop" > "$WORK/validate" 2>&1 ||
+        fail "desktop-file-validate: $(cat "$WORK/validate")"
+    [ ! -s "$WORK/validate" ] || fail "desktop-file-validate has remarks: $(cat "$WORK/validate")"
+    [ "$(desktop_value Exec)" = "kiemurala %f" ] || fail "Exec is \"$(desktop_value Exec)\""
+    [ "$(desktop_value Icon)" = "$ID" ] || fail "Icon is \"$(desktop_value Icon)\""
+    [ "$(desktop_value MimeType)" = "application/x-kiemurala-field;" ] || fail "MimeType is \"$(desktop_value MimeType)\""
+    [ "$(desktop_value Categories)" = "Game;ArcadeGame;" ] || fail "Categories is \"$(desktop_value Categories)\""
+    [ "$(desktop_value Name)" = Kiemurala ] || fail "Name is \"$(desktop_value Name)\""
+    [ -n "$(desktop_value 'Comment\[fi\]')" ] || fail "no Finnish comment"
+    [ -n "$(desktop_value 'Comment\[en\]')" ] || fail "no English comment"
+    [ -n "$(desktop_value Keywords)" ] || fail "no keywords"
+    [ -f "$PREFIX/share/icons/hicolor/scalable/apps/$(desktop_value Icon).svg" ] || fail "the entry's icon is not installed"
+    note "the desktop entry is valid"
+}
+
+scenario_appstream() {
+    require_tools appstreamcli
+    local metainfo=$PREFIX/share/metainfo/$ID.metainfo.xml
+    appstreamcli validate --no-net "$metainfo" > "$WORK/validate" 2>&1 || fail "appstreamcli validate: $(cat "$WORK/validate")"
+    appstreamcli validate-tree --no-net "$PREFIX" > "$WORK/validate-tree" 2>&1 ||
+        fail "appstreamcli validate-tree: $(cat "$WORK/validate-tree")"
+    grep -q "<release version=\"$VERSION\"" "$metainfo" || fail "no release $VERSION in the metadata"
+    grep -q "<launchable type=\"desktop-id\">$ID.desktop</launchable>" "$metainfo" || fail "it does not launch $ID.desktop"
+    [ "$(grep -c '<screenshot[ >]' "$metainfo")" -ge 2 ] || fail "fewer than two screenshots"
+    grep -q '<content_rating type="oars-1.1"' "$metainfo" || fail "no content rating"
+    grep -q '<control>keyboard</control>' "$metainfo" && grep -q '<control>pointing</control>' "$metainfo" ||
+        fail "the controls are not named"
+    note "the metadata is valid"
+}
+
+scenario_mime() {
+    require_tools update-mime-database
+    mkdir -p "$WORK/mime/packages"
+    cp /usr/share/mime/packages/freedesktop.org.xml "$PREFIX/share/mime/packages/$ID.xml" "$WORK/mime/packages/"
+    XDG_DATA_DIRS="$WORK:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}" update-mime-database "$WORK/mime" > "$WORK/update" 2>&1 || fail "update-mime-database: $(cat "$WORK/update")"
+    [ ! -s "$WORK/update" ] || fail "update-mime-database has remarks: $(cat "$WORK/update")"
+    grep -q '^50:application/x-kiemurala-field:\*\.kmu$' "$WORK/mime/globs2" || fail "*.kmu is not the field type: $(grep kmu "$WORK/mime/globs2")"
+    local type=$WORK/mime/application/x-kiemurala-field.xml
+    [ -f "$type" ] || fail "no type file was made"
+    grep -q '<comment xml:lang="fi">Kiemuralan kenttä</comment>' "$type" || fail "no Finnish comment"
+    grep -q '<comment>Kiemurala field</comment>' "$type" || fail "no English comment"
+    note "*.kmu is a Kiemurala field"
+}
+
+scenario_man() {
+    require_tools groff
+    local page=$PREFIX/share/man/man6/kiemurala.6
+    LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z "$page" > "$WORK/groff" 2>&1 || fail "groff: $(cat "$WORK/groff")"
+    [ ! -s "$WORK/groff" ] || fail "groff warns: $(cat "$WORK/groff")"
+    LC_ALL=C.UTF-8 groff -man -Tutf8 "$page" 2> /dev/null | sed 's/\x1b\[[0-9;]*m//g; s/.\x08//g' > "$WORK/page"
+    local heading
+    for heading in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS FILES ENVIRONMENT "EXIT STATUS"; do
+        grep -q "^$heading\$" "$WORK/page" || fail "no $heading section"
+    done
+    grep -q -- '--version' "$WORK/page" && grep -q 'FIELD.kmu' "$WORK/page" || fail "the command line is not described"
+    grep -q 'kiemurala/tallennukset' "$WORK/page" || fail "where fields are kept is not said"
+    grep -q "^KIEMURALA(6)" "$WORK/page" || fail "not a page of section 6"
+    note "the manual page formats cleanly"
+}
+
+case "$SCENARIO" in
+    layout) scenario_layout ;;
+    desktop) scenario_desktop ;;
+    appstream) scenario_appstream ;;
+    mime) scenario_mime ;;
+    man) scenario_man ;;
+    *) fail "unknown scenario" ;;
+esac
