@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QSaveFile>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -88,6 +89,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
 
     createControls();
     kiemurala::createStartingField(game_.field());
+    createHistoryControls();
 
     canvas_->onKey = [this](QKeyEvent* event) { typed(event); };
     canvas_->onBarePress = [this](QPoint point) { FormMouseDown(point.x(), point.y()); };
@@ -215,7 +217,7 @@ void TForm1::FormKeyPress(char key) {
 
 void TForm1::FormMouseDown(int x, int y) {
     editor_.FormMouseDown(x, y, paletteDown());
-    refresh();
+    fieldEdited();
 }
 
 kiemurala::PaletteKind TForm1::paletteDown() const {
@@ -229,13 +231,14 @@ kiemurala::PaletteKind TForm1::paletteDown() const {
 }
 
 void TForm1::Button1Click() {
+    editor_.playStarting();
     game_.AloitaPeli(SpinEdit1->value(), static_cast<std::uint32_t>(SpinEdit2->value()));
     refresh();
 }
 
 void TForm1::Button2Click() {
     editor_.Button2Click();
-    refresh();
+    fieldEdited();
 }
 
 void TForm1::Button3Click() {
@@ -244,7 +247,7 @@ void TForm1::Button3Click() {
 
 void TForm1::Button4Click() {
     editor_.Button4Click();
-    refresh();
+    fieldEdited();
 }
 
 void TForm1::CheckBox1Click() {
@@ -394,6 +397,7 @@ void TForm1::setEditorControlsVisible(bool visible) {
         lastFocused_ = nullptr;
     }
     for (QWidget* control : editorControls()) control->setVisible(visible);
+    showHistoryHints();
 }
 
 void TForm1::setBorderVisible(bool visible) {
@@ -448,9 +452,15 @@ void TForm1::closeWindow() {
 }
 
 void TForm1::runLoadCommand() {
-    // A failure goes on up, through the new game, to the handler that ran it.
-    editor_.load();
-    refresh();
+    // The game just over becomes a step, then the load runs. A failure goes on
+    // up, through the new game, to the handler that ran it.
+    try {
+        editor_.loadAfterGame();
+    } catch (...) {
+        fieldEdited();
+        throw;
+    }
+    fieldEdited();
 }
 
 // --- The editor's port -----------------------------------------------------
@@ -540,4 +550,63 @@ std::string TForm1::settingText(kiemurala::Setting setting) {
 
 void TForm1::setSettingValue(kiemurala::Setting setting, std::int32_t value) {
     (setting == kiemurala::Setting::WinLength ? SpinEdit1 : SpinEdit2)->setValue(value);
+}
+
+// --- Undo, redo and strokes --------------------------------------------------
+
+void TForm1::createHistoryControls() {
+    // In the free space right of the spin boxes; hidden until there is something to undo.
+    auto hint = [this](const char* text, int y) {
+        auto* label = new QLabel(QString::fromUtf8(text), canvas_);
+        label->move(560, y);
+        label->adjustSize();
+        label->hide();
+        return label;
+    };
+    undoHint_ = hint("Kumoa: Ctrl+Z", 424);
+    redoHint_ = hint("Tee uudelleen: Ctrl+Y", 440);
+
+    auto* undo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
+    connect(undo, &QShortcut::activated, this, &TForm1::undoStep);
+    auto* redo = new QShortcut(this);
+    redo->setKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    connect(redo, &QShortcut::activated, this, &TForm1::redoStep);
+
+    canvas_->onDrag = [this](QPoint point) {
+        editor_.strokeTo(point.x(), point.y(), paletteDown());
+        fieldEdited();
+    };
+    canvas_->onRelease = [this] { editor_.endStroke(); };
+}
+
+void TForm1::fieldEdited() {
+    showHistoryHints();
+    refresh();
+}
+
+void TForm1::showHistoryHints() {
+    const bool editorMode = !Button1->isHidden();
+    undoHint_->setVisible(editorMode && editor_.canUndo());
+    redoHint_->setVisible(editorMode && editor_.canRedo());
+}
+
+bool TForm1::historyKeysWork() const {
+    // During play they undo nothing and reach no handler; in a spin box they are its own.
+    if (Button1->isHidden()) return false;
+    const QWidget* focused = QApplication::focusWidget();
+    for (const QWidget* spin : {static_cast<QWidget*>(SpinEdit1), static_cast<QWidget*>(SpinEdit2)})
+        if (focused != nullptr && (focused == spin || spin->isAncestorOf(focused))) return false;
+    return true;
+}
+
+void TForm1::undoStep() {
+    if (!historyKeysWork()) return;
+    editor_.undo();
+    fieldEdited();
+}
+
+void TForm1::redoStep() {
+    if (!historyKeysWork()) return;
+    editor_.redo();
+    fieldEdited();
 }

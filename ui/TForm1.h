@@ -31,6 +31,7 @@ public:
     ~TForm1() override;
 
     kiemurala::Game& game() { return game_; }
+    const kiemurala::Editor& editor() const { return editor_; }
     FieldCanvas* clientArea() const { return canvas_; }
 
     // Handlers, one per event.
@@ -106,6 +107,10 @@ public:
     // The controls that take the keyboard focus, in tab order.
     std::array<QWidget*, 7> tabOrder() const;
 
+    // "Kumoa: Ctrl+Z" and "Tee uudelleen: Ctrl+Y", shown in editor mode while there is a step to undo or redo.
+    QLabel* undoHint() const { return undoHint_; }
+    QLabel* redoHint() const { return redoHint_; }
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -134,4 +139,15 @@ private:
     bool movementTimerOn_ = false;
     std::uint32_t movementInterval_ = 200;
     QString startupError_;
+
+    // --- Undo, redo and strokes ------------------------------------------------
+    void createHistoryControls();
+    // After every change the editor makes: the hints follow the history, and the field is drawn again.
+    void fieldEdited();
+    void showHistoryHints();
+    bool historyKeysWork() const;
+    void undoStep();
+    void redoStep();
+    QLabel* undoHint_ = nullptr;
+    QLabel* redoHint_ = nullptr;
 };
