@@ -33,6 +33,7 @@ test: build build-asan
 
 bench: build
 	$(BUILD)/bench/kiemurala_bench
+	$(BUILD)/bench/kiemurala_history_bench
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
