@@ -552,6 +552,11 @@ void TForm1::setSettingValue(kiemurala::Setting setting, std::int32_t value) {
     (setting == kiemurala::Setting::WinLength ? SpinEdit1 : SpinEdit2)->setValue(value);
 }
 
+void TForm1::restoreSettingText(kiemurala::Setting setting, const std::string& text) {
+    // Undo gives back the text as it was, also one that is not a number.
+    (setting == kiemurala::Setting::WinLength ? SpinEdit1 : SpinEdit2)->setText(QString::fromStdString(text));
+}
+
 // --- Undo, redo and strokes --------------------------------------------------
 
 void TForm1::createHistoryControls() {

@@ -82,6 +82,7 @@ public:
     kiemurala::FileRead readFile(const std::string& path) override;
     std::string settingText(kiemurala::Setting setting) override;
     void setSettingValue(kiemurala::Setting setting, std::int32_t value) override;
+    void restoreSettingText(kiemurala::Setting setting, const std::string& text) override;
 
     // The controls, named as in the window's design.
     QToolButton* OmenaNappi = nullptr;

@@ -134,6 +134,43 @@ TEST_F(EditorHistoryTest, InASpinBoxCtrlZIsTheSpinBoxsOwn) {
     EXPECT_EQ(cellsOf(Kind::Man), startingMen);
 }
 
+TEST_F(EditorHistoryTest, UndoingALoadGivesBackTheObjectsAndTheSpinBoxesTextsAsTheyWere) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("one.kmu"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (int line = 0; line < 2640; ++line) file.write(line == 0 ? "8\r\n" : "\r\n");
+    file.write("25\r\n150\r\n");
+    file.close();
+    form->SpinEdit1->setText(QStringLiteral("0019"));
+    form->SpinEdit2->setText(QStringLiteral("abc"));
+    const QImage before = clientImage();
+    const std::size_t objects = form->game().field().size();
+
+    ModalScript boxes(form.get());
+    boxes.then([&](QWidget* box) {
+        auto* dialog = qobject_cast<QFileDialog*>(box);
+        if (dialog == nullptr) return answer::closeInstead(box, "the open dialog");
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    form->Button4->click();
+    ASSERT_TRUE(boxes.finished());
+    reactivate();
+    ASSERT_EQ(form->game().field().size(), 3u + 1u);
+    EXPECT_EQ(form->SpinEdit1->text(), QStringLiteral("25"));
+
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(form->game().field().size(), objects);
+    EXPECT_EQ(form->SpinEdit1->text(), QStringLiteral("0019"));
+    EXPECT_EQ(form->SpinEdit2->text(), QStringLiteral("abc"));
+    EXPECT_EQ(fieldPart(clientImage()), fieldPart(before));
+    press(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(form->game().field().size(), 3u + 1u);
+    EXPECT_EQ(form->SpinEdit2->text(), QStringLiteral("150"));
+    EXPECT_TRUE(boxes.unexpected().empty());
+}
+
 TEST_F(EditorHistoryTest, TheHintsStayOutOfTheWayOfEveryControlAndTheField) {
     for (QLabel* hint : {form->undoHint(), form->redoHint()}) {
         EXPECT_TRUE(hint->isHidden());
