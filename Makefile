@@ -33,6 +33,7 @@ test: build build-asan
 
 bench: build
 	$(BUILD)/bench/kiemurala_bench
+	$(BUILD)/bench/kiemurala_history_bench
 
 # `make install PREFIX=P` installs into P (by default /usr/local); `make package`
 # builds $(BUILD)/kiemurala_<version>_<arch>.deb.

@@ -2,6 +2,7 @@
 
 #include "editor/FieldFile.h"
 #include "editor/IntegerText.h"
+#include "editor/StrokeWalk.h"
 #include "model/Kind.h"
 #include "play/HandlerError.h"
 
@@ -59,11 +60,15 @@ void Editor::reporting(Command&& command) {
 }
 
 void Editor::FormMouseDown(std::int32_t x, std::int32_t y, PaletteKind down) {
-    reporting([&] { place(x, y, down); });
+    endStroke();
+    reporting([&] {
+        const bool stepRecorded = recorded(StepKind::Press, [&] { place(x, y, down); });
+        beginStroke(x, y, stepRecorded);
+    });
 }
 
 void Editor::Button2Click() {
-    if (editorPort_.askClear()) removeAllButSegments();
+    if (editorPort_.askClear()) recorded(StepKind::Clear, [&] { removeAllButSegments(); });
 }
 
 void Editor::Button3Click() {
@@ -75,7 +80,7 @@ void Editor::Button4Click() {
 }
 
 void Editor::place(std::int32_t x, std::int32_t y, PaletteKind down) {
-    if (!(x > 10 && x < 670 && y > 10 && y < 410)) return;
+    if (!pressInsideField(x, y)) return;
     const Point cell{x - x % CellSize, y - y % CellSize};
     // Any object on the cell, shown or hidden, with or without a picture, keeps it taken.
     if (game_.field().anyAt(cell)) return;
@@ -83,20 +88,33 @@ void Editor::place(std::int32_t x, std::int32_t y, PaletteKind down) {
 }
 
 void Editor::makeObject(Point cell, std::int32_t tag) {
+    const ObjectId id = game_.field().create();
+    try {
+        dressObject(id, cell, tag);
+    } catch (...) {
+        noteAdded(id);
+        throw;
+    }
+    noteAdded(id);
+}
+
+void Editor::dressObject(ObjectId id, Point cell, std::int32_t tag, bool autoSize) {
     Field& field = game_.field();
-    const ObjectId id = field.create();
-    field.setAutoSize(id);
+    if (autoSize) field.setAutoSize(id);
     field.setPosition(id, cell);
     // Without a kind it stays without a picture, 0 x 0, and so it stays if its sprite cannot be read.
     if (tag == Kind::None) return;
-    field.setPicture(id, game_.loadSprite(*spriteOfKind(tag)));
+    if (const auto sprite = spriteOfKind(tag)) field.setPicture(id, game_.loadSprite(*sprite));
     field.setTag(id, tag);
 }
 
 void Editor::removeAllButSegments() {
     Field& field = game_.field();
     for (ObjectId id : field.idsNewestFirst())
-        if (field.tag(id) != Kind::Segment) field.remove(id);
+        if (field.tag(id) != Kind::Segment) {
+            noteRemoved(id);
+            field.remove(id);
+        }
 }
 
 std::int32_t Editor::setting(Setting which) {
@@ -127,18 +145,20 @@ void Editor::loadChosen(const std::string& path) {
     if (!file.bytes) throw HandlerError(file.error);
     const std::vector<std::string> lines = FieldFile::splitLines(*file.bytes);
 
-    editorPort_.setSettingValue(Setting::WinLength, readSettingLine(FieldFile::line(lines, FieldFile::WinLengthLine)));
-    editorPort_.setSettingValue(Setting::TickInterval,
-                                readSettingLine(FieldFile::line(lines, FieldFile::TickIntervalLine)));
+    // One step, also when it fails part-way: what it changed can be undone.
+    recorded(StepKind::Load, [&] {
+        changeSetting(Setting::WinLength, readSettingLine(FieldFile::line(lines, FieldFile::WinLengthLine)));
+        changeSetting(Setting::TickInterval, readSettingLine(FieldFile::line(lines, FieldFile::TickIntervalLine)));
 
-    removeAllButSegments();
-    for (int column = 1; column <= FieldColumns; ++column) {
-        for (int row = 1; row <= FieldRows; ++row) {
-            const std::string_view cellLine = FieldFile::line(lines, FieldFile::lineOf(column, row));
-            if (cellLine.empty() || cellLine == "1") continue;
-            makeObject({column * CellSize, row * CellSize}, tagOfCellLine(cellLine));
+        removeAllButSegments();
+        for (int column = 1; column <= FieldColumns; ++column) {
+            for (int row = 1; row <= FieldRows; ++row) {
+                const std::string_view cellLine = FieldFile::line(lines, FieldFile::lineOf(column, row));
+                if (cellLine.empty() || cellLine == "1") continue;
+                makeObject({column * CellSize, row * CellSize}, tagOfCellLine(cellLine));
+            }
         }
-    }
+    });
 }
 
 }  // namespace kiemurala

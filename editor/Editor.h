@@ -1,10 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor/EditorPort.h"
+#include "editor/History.h"
 #include "model/Field.h"
 #include "play/Game.h"
 #include "play/GamePort.h"
@@ -33,21 +37,65 @@ public:
     // command does once its dialog has given the file; a failure is shown.
     void loadFieldFile(const std::string& path);
 
+    // --- Strokes, undo and redo (EditorHistory.cpp) ---
+    // A press that reached FormMouseDown inside the field starts a stroke: while the
+    // button stays down, every cell the pointer enters is pressed too, and the whole
+    // stroke is one step.
+    void strokeTo(std::int32_t x, std::int32_t y, PaletteKind down);
+    void endStroke();
+    bool strokeActive() const { return stroke_.active; }
+    // Ctrl+Z and Ctrl+Y: one step back or forward, in editor mode only.
+    void undo();
+    void redo();
+    bool canUndo() const { return !playing_ && history_.canUndo(); }
+    bool canRedo() const { return !playing_ && history_.canRedo(); }
+    const History& history() const { return history_; }
+    // "&Valmis!" is starting play: what the game may change is noted.
+    void playStarting();
+    // The load command that ends a new game: the game just over becomes one step,
+    // then the load runs (and is a step of its own).
+    void loadAfterGame();
+
 private:
     // The load command after its dialog: the chosen file into the spin boxes and the field.
     void loadChosen(const std::string& path);
     void place(std::int32_t x, std::int32_t y, PaletteKind down);
     // A placed or loaded object: in its cell, sized to its sprite, then given its kind.
     void makeObject(Point cell, std::int32_t tag);
+    // The second half of making an object, shared by placing, loading, undo and redo.
+    void dressObject(ObjectId id, Point cell, std::int32_t tag, bool autoSize = true);
     void save();
     void removeAllButSegments();
     std::int32_t setting(Setting setting);
     template <class Command>
     void reporting(Command&& command);
 
+    // The history's side of the commands above.
+    bool recorded(StepKind kind, const std::function<void()>& command);
+    bool finishStep(EditStep step);
+    void noteAdded(ObjectId id);
+    void noteRemoved(ObjectId id);
+    void changeSetting(Setting setting, std::int32_t value);
+    SettingTexts settingTexts();
+    void beginStroke(std::int32_t x, std::int32_t y, bool pressRecorded);
+    void playEnded();
+    void apply(const EditStep& step, bool undoing);
+    void restoreObject(const ObjectRecord& record);
+
     Game& game_;
     GamePort& port_;
     EditorPort& editorPort_;
+
+    History history_;
+    EditStep* recording_ = nullptr;
+    struct Stroke {
+        bool active = false;
+        Point last;
+        bool ownsLastStep = false;  // the last step recorded is this stroke's
+    } stroke_;
+    bool playing_ = false;
+    std::vector<ObjectRecord> playSnapshot_;
+    SettingTexts playSettings_;
 };
 
 }  // namespace kiemurala

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "editor/IntegerText.h"
+
 namespace kiemurala {
 
 // The two settings that live in the editor's spin boxes.
@@ -32,6 +34,13 @@ public:
     // A spin box's text, and setting it to a value.
     virtual std::string settingText(Setting setting) = 0;
     virtual void setSettingValue(Setting setting, std::int32_t value) = 0;
+
+    // Undo's side of the spin boxes: a look at a text that asks nothing of the
+    // window, and a text put back exactly as it was.
+    virtual std::string peekSettingText(Setting setting) { return settingText(setting); }
+    virtual void restoreSettingText(Setting setting, const std::string& text) {
+        setSettingValue(setting, spinValue(text));
+    }
 };
 
 }  // namespace kiemurala

@@ -110,6 +110,16 @@ ObjectId Field::create() {
     return id;
 }
 
+void Field::restore(ObjectId id) {
+    if (id == 0 || id >= nextId_ || contains(id))
+        throw std::invalid_argument("cannot restore field object " + std::to_string(id));
+    Object& object = objects_.emplace(id, Object{}).first->second;
+    byId_.emplace(id, &object);
+    object.id = id;
+    byKind_[object.tag].insert(id);
+    attach(object);
+}
+
 void Field::remove(ObjectId id) {
     Object& object = get(id);
     if (object.segment != 0) unchainFrom(object.segment);

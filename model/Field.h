@@ -49,6 +49,9 @@ public:
     // A new image object: kind 0, at (0, 0), 105 x 105 until it is sized to its
     // picture, shown, no picture. It is the newest object.
     ObjectId create();
+    // Brings a removed object back under its old id, in its old place in creation
+    // order, as `create` makes one. Undo uses it, so the field is as it was.
+    void restore(ObjectId id);
     void remove(ObjectId id);
 
     void setTag(ObjectId id, std::int32_t tag);

@@ -100,7 +100,26 @@ bool FieldCanvas::isBare(QPoint point) const {
 
 void FieldCanvas::mousePressEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
-    if (onBarePress && isBare(point)) onBarePress(point);
+    if (!isBare(point)) return;
+    dragging_ = true;
+    if (onBarePress) onBarePress(point);
+}
+
+void FieldCanvas::mouseMoveEvent(QMouseEvent* event) {
+    if (!dragging_) return;
+    if (event->buttons() == Qt::NoButton) {
+        // The release went elsewhere (a box opened meanwhile).
+        dragging_ = false;
+        if (onRelease) onRelease();
+        return;
+    }
+    if (onDrag) onDrag(event->position().toPoint());
+}
+
+void FieldCanvas::mouseReleaseEvent(QMouseEvent* event) {
+    if (!dragging_ || event->buttons() != Qt::NoButton) return;
+    dragging_ = false;
+    if (onRelease) onRelease();
 }
 
 void FieldCanvas::keyPressEvent(QKeyEvent* event) {

@@ -23,6 +23,10 @@ public:
 
     // Where no shown control or object lies under the pointer.
     std::function<void(QPoint)> onBarePress;
+    // While a button stays down after a press on the bare surface: where the pointer
+    // is now, and that the last button is up.
+    std::function<void(QPoint)> onDrag;
+    std::function<void()> onRelease;
     std::function<void(QKeyEvent*)> onKey;
 
     // True when a press at `point` would land on the window's bare surface.
@@ -31,6 +35,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -43,5 +49,6 @@ private:
 
     const kiemurala::Field& field_;
     bool borderShown_ = false;
+    bool dragging_ = false;
     std::unordered_map<const kiemurala::Picture*, CachedImage> images_;
 };

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSaveFile>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "editor/IntegerText.h"
@@ -95,7 +96,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
     kiemurala::createStartingField(game_.field());
     findings_ = new FindingsPanel(canvas_);
     for (SpinEdit* spin : {SpinEdit1, SpinEdit2})
-        connect(spin->findChild<QLineEdit*>(), &QLineEdit::textChanged, this, &TForm1::fieldEdited);
+        connect(spin->findChild<QLineEdit*>(), &QLineEdit::textChanged, this, &TForm1::updateFindings);
+    createHistoryControls();
 
     canvas_->onKey = [this](QKeyEvent* event) { typed(event); };
     canvas_->onBarePress = [this](QPoint point) { FormMouseDown(point.x(), point.y()); };
@@ -109,7 +111,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
     if (!startupError_.isEmpty()) return;
 
     game_.FormCreate();
-    fieldEdited();
+    updateFindings();
     TuliPalloTimer->start();
 }
 
@@ -224,7 +226,7 @@ void TForm1::FormKeyPress(char key) {
 
 void TForm1::FormMouseDown(int x, int y) {
     editor_.FormMouseDown(x, y, paletteDown());
-    refresh();
+    fieldEdited();
 }
 
 kiemurala::PaletteKind TForm1::paletteDown() const {
@@ -238,13 +240,14 @@ kiemurala::PaletteKind TForm1::paletteDown() const {
 }
 
 void TForm1::Button1Click() {
+    editor_.playStarting();
     game_.AloitaPeli(SpinEdit1->value(), static_cast<std::uint32_t>(SpinEdit2->value()));
     refresh();
 }
 
 void TForm1::Button2Click() {
     editor_.Button2Click();
-    refresh();
+    fieldEdited();
 }
 
 void TForm1::Button3Click() {
@@ -253,12 +256,12 @@ void TForm1::Button3Click() {
 
 void TForm1::Button4Click() {
     editor_.Button4Click();
-    refresh();
+    fieldEdited();
 }
 
 void TForm1::openFieldFile(const QString& path) {
     editor_.loadFieldFile(QFileInfo(path).absoluteFilePath().toStdString());
-    refresh();
+    fieldEdited();
 }
 
 void TForm1::CheckBox1Click() {
@@ -401,12 +404,12 @@ void TForm1::restoreFocus() {
 void TForm1::refresh() {
     canvas_->update();
     // Placing, clearing, loading and fireballs in editor mode all change the field.
-    fieldEdited();
+    updateFindings();
 }
 
 // --- The field check -------------------------------------------------------
 
-void TForm1::fieldEdited() {
+void TForm1::updateFindings() {
     // Only the editor shows it; play changes the field every tick.
     if (findings_ == nullptr || findings_->isHidden()) return;
     findings_->setResult(kiemurala::checkField(game_.field(), game_.state().Suunta, SpinEdit1->text().toStdString(),
@@ -450,7 +453,8 @@ void TForm1::setEditorControlsVisible(bool visible) {
     }
     for (QWidget* control : editorControls()) control->setVisible(visible);
     if (findings_ != nullptr) findings_->setVisible(visible);
-    fieldEdited();
+    updateFindings();
+    showHistoryHints();
 }
 
 void TForm1::setBorderVisible(bool visible) {
@@ -505,9 +509,15 @@ void TForm1::closeWindow() {
 }
 
 void TForm1::runLoadCommand() {
-    // A failure goes on up, through the new game, to the handler that ran it.
-    editor_.load();
-    refresh();
+    // The game just over becomes a step, then the load runs. A failure goes on
+    // up, through the new game, to the handler that ran it.
+    try {
+        editor_.loadAfterGame();
+    } catch (...) {
+        fieldEdited();
+        throw;
+    }
+    fieldEdited();
 }
 
 // --- The editor's port -----------------------------------------------------
@@ -587,4 +597,68 @@ std::string TForm1::settingText(kiemurala::Setting setting) {
 
 void TForm1::setSettingValue(kiemurala::Setting setting, std::int32_t value) {
     (setting == kiemurala::Setting::WinLength ? SpinEdit1 : SpinEdit2)->setValue(value);
+}
+
+void TForm1::restoreSettingText(kiemurala::Setting setting, const std::string& text) {
+    // Undo gives back the text as it was, also one that is not a number.
+    (setting == kiemurala::Setting::WinLength ? SpinEdit1 : SpinEdit2)->setText(QString::fromStdString(text));
+}
+
+// --- Undo, redo and strokes --------------------------------------------------
+
+void TForm1::createHistoryControls() {
+    // In the free space right of the spin boxes; hidden until there is something to undo.
+    auto hint = [this](const char* text, int y) {
+        auto* label = new QLabel(QString::fromUtf8(text), canvas_);
+        label->move(560, y);
+        label->adjustSize();
+        label->hide();
+        return label;
+    };
+    undoHint_ = hint("Kumoa: Ctrl+Z", 424);
+    redoHint_ = hint("Tee uudelleen: Ctrl+Y", 440);
+
+    auto* undo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
+    connect(undo, &QShortcut::activated, this, &TForm1::undoStep);
+    auto* redo = new QShortcut(this);
+    redo->setKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    connect(redo, &QShortcut::activated, this, &TForm1::redoStep);
+
+    canvas_->onDrag = [this](QPoint point) {
+        editor_.strokeTo(point.x(), point.y(), paletteDown());
+        fieldEdited();
+    };
+    canvas_->onRelease = [this] { editor_.endStroke(); };
+}
+
+void TForm1::fieldEdited() {
+    showHistoryHints();
+    refresh();
+}
+
+void TForm1::showHistoryHints() {
+    const bool editorMode = !Button1->isHidden();
+    undoHint_->setVisible(editorMode && editor_.canUndo());
+    redoHint_->setVisible(editorMode && editor_.canRedo());
+}
+
+bool TForm1::historyKeysWork() const {
+    // During play they undo nothing and reach no handler; in a spin box they are its own.
+    if (Button1->isHidden()) return false;
+    const QWidget* focused = QApplication::focusWidget();
+    for (const QWidget* spin : {static_cast<QWidget*>(SpinEdit1), static_cast<QWidget*>(SpinEdit2)})
+        if (focused != nullptr && (focused == spin || spin->isAncestorOf(focused))) return false;
+    return true;
+}
+
+void TForm1::undoStep() {
+    if (!historyKeysWork()) return;
+    editor_.undo();
+    fieldEdited();
+}
+
+void TForm1::redoStep() {
+    if (!historyKeysWork()) return;
+    editor_.redo();
+    fieldEdited();
 }

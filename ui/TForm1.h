@@ -33,6 +33,7 @@ public:
     ~TForm1() override;
 
     kiemurala::Game& game() { return game_; }
+    const kiemurala::Editor& editor() const { return editor_; }
     FieldCanvas* clientArea() const { return canvas_; }
     FindingsPanel* findingsPanel() const { return findings_; }
 
@@ -87,6 +88,7 @@ public:
     kiemurala::FileRead readFile(const std::string& path) override;
     std::string settingText(kiemurala::Setting setting) override;
     void setSettingValue(kiemurala::Setting setting, std::int32_t value) override;
+    void restoreSettingText(kiemurala::Setting setting, const std::string& text) override;
 
     // The controls, named as in the window's design.
     QToolButton* OmenaNappi = nullptr;
@@ -112,6 +114,10 @@ public:
     // The controls that take the keyboard focus, in tab order.
     std::array<QWidget*, 7> tabOrder() const;
 
+    // "Kumoa: Ctrl+Z" and "Tee uudelleen: Ctrl+Y", shown in editor mode while there is a step to undo or redo.
+    QLabel* undoHint() const { return undoHint_; }
+    QLabel* redoHint() const { return redoHint_; }
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -134,7 +140,7 @@ private:
     QString droppableField(const QMimeData* data) const;
 
     // The field check beside the field in editor mode.
-    void fieldEdited();
+    void updateFindings();
     FindingsPanel* findings_ = nullptr;
 
     kiemurala::Game game_;
@@ -150,4 +156,15 @@ private:
     bool movementTimerOn_ = false;
     std::uint32_t movementInterval_ = 200;
     QString startupError_;
+
+    // --- Undo, redo and strokes ------------------------------------------------
+    void createHistoryControls();
+    // After every change the editor makes: the hints follow the history, and the field is drawn again.
+    void fieldEdited();
+    void showHistoryHints();
+    bool historyKeysWork() const;
+    void undoStep();
+    void redoStep();
+    QLabel* undoHint_ = nullptr;
+    QLabel* redoHint_ = nullptr;
 };

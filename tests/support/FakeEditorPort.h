@@ -75,6 +75,14 @@ public:
         text(setting) = std::to_string(value);
     }
 
+    // A look that asks nothing of the window: not part of the transcript.
+    std::string peekSettingText(Setting setting) override { return text(setting); }
+
+    void restoreSettingText(Setting setting, const std::string& value) override {
+        record(std::string("restoreSetting ") + settingName(setting) + " " + value);
+        text(setting) = value;
+    }
+
     std::string& text(Setting setting) { return setting == Setting::WinLength ? winLengthText : tickIntervalText; }
 
     static const char* settingName(Setting setting) {

@@ -165,6 +165,19 @@ expect_client_pixel_not() {
     [ "$actual" != "$unexpected" ] || fail "$what: pixel ($x, $y) is #$actual"
 }
 
+# How many pixels differ between two screenshots in a part of the client area
+# given as X Y WIDTH HEIGHT.
+differing_pixels() {
+    local first=$1 second=$2 x=$3 y=$4 w=$5 h=$6 crop count
+    crop="${w}x${h}+$((ORIGIN_X + x))+$((ORIGIN_Y + y))"
+    convert "$first" -crop "$crop" +repage "$WORK/crop-a.png" || fail "cannot crop $first"
+    convert "$second" -crop "$crop" +repage "$WORK/crop-b.png" || fail "cannot crop $second"
+    # compare prints the count on stderr and exits 1 when the images differ.
+    count=$(compare -metric AE "$WORK/crop-a.png" "$WORK/crop-b.png" null: 2>&1 || true)
+    [[ "$count" =~ ^[0-9]+$ ]] || fail "cannot compare $first and $second: $count"
+    echo "$count"
+}
+
 # --- The game's window ---------------------------------------------------------------
 
 # The window opens maximized; its client area starts at ORIGIN_X, ORIGIN_Y.

@@ -13,6 +13,10 @@
 #   retry-plays-again  Retry after the death returns to editor mode and offers the
 #                      load dialog; cancelled, "&Valmis!" holds the focus and
 #                      Enter starts the next game
+#   stroke-undo-game   a brick stroke dragged across the field fills every cell
+#                      on its way and Ctrl+Z takes it back; after a game that
+#                      ate an apple, Retry and a cancelled load, Ctrl+Z puts the
+#                      field's pixels back as they were before play
 #   missing-sound      without Kuolema.wav the program shows "Application Error"
 #                      and ends with exit code 1, without opening its window
 #   screenshots        saves editor.png and play.png into OUTPUT_FOLDER
@@ -26,7 +30,7 @@ OUTPUT=${4:-}
 # shellcheck source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-require_tools Xvfb openbox xdotool xwininfo xprop xdpyinfo import convert
+require_tools Xvfb openbox xdotool xwininfo xprop xdpyinfo import convert compare
 [ -x "$GAME" ] || fail "no game program at $GAME"
 [ -d "$ASSETS" ] || fail "no asset folder at $ASSETS"
 make_work_folder kiemurala-window
@@ -103,6 +107,87 @@ scenario_retry_plays_again() {
     answer_escape_and_expect_exit_0
 }
 
+# Client-area coordinates to the screen's.
+click_client() {
+    xdotool mousemove $((ORIGIN_X + $1)) $((ORIGIN_Y + $2)) click 1
+}
+
+BRICK_ORANGE=E17804
+FIELD_AREA="10 10 660 400"
+
+# A brick's orange one pixel in from the top-left corner of the cell at (x, y).
+brick_at() { [ "$(client_pixel "$1" $(($2 + 1)) $(($3 + 1)))" = "$BRICK_ORANGE" ]; }
+
+scenario_stroke_undo_game() {
+    start_display
+    open_main_window
+    screenshot "$WORK/start.png"
+    check_starting_field "$WORK/start.png"
+
+    # "Tiili", then one press at (505, 305) and two fast moves with the button down.
+    click_client 83 435
+    xdotool mousemove $((ORIGIN_X + 505)) $((ORIGIN_Y + 305)) mousedown 1
+    xdotool mousemove $((ORIGIN_X + 605)) $((ORIGIN_Y + 345))
+    xdotool mousemove $((ORIGIN_X + 605)) $((ORIGIN_Y + 385)) mouseup 1
+    sleep 0.3
+    screenshot "$WORK/stroke.png"
+    local x y hit
+    for x in 500 510 520 530 540 550 560 570 580 590 600; do
+        hit=
+        for y in 300 310 320 330 340; do
+            if brick_at "$WORK/stroke.png" "$x" "$y"; then hit=$y; fi
+        done
+        [ -n "$hit" ] || fail "the stroke left column x $x without a brick"
+    done
+    for y in 350 360 370 380; do
+        brick_at "$WORK/stroke.png" 600 "$y" || fail "the stroke left (600, $y) without a brick"
+    done
+    [ "$(differing_pixels "$WORK/start.png" "$WORK/stroke.png" 560 424 80 13)" != 0 ] ||
+        fail "no \"Kumoa: Ctrl+Z\" after the stroke"
+    note "the stroke filled every cell from (500, 300) to (600, 380)"
+
+    xdotool key ctrl+z
+    sleep 0.3
+    screenshot "$WORK/undone.png"
+    local differing
+    # shellcheck disable=SC2086  # FIELD_AREA is four numbers
+    differing=$(differing_pixels "$WORK/start.png" "$WORK/undone.png" $FIELD_AREA)
+    [ "$differing" = 0 ] || fail "after Ctrl+Z $differing pixels of the field differ from the start"
+    note "Ctrl+Z took the stroke back"
+
+    # An apple at (60, 20), in the worm's way.
+    click_client 19 435
+    click_client 65 25
+    sleep 0.3
+    screenshot "$WORK/before-play.png"
+    expect_client_pixel "$WORK/before-play.png" 66 20 008000 "the apple's leaf (60, 20)"
+
+    set_interval_20_from_button1
+    start_play_with_enter "$WORK/play.png"
+    wait_for_death
+    xdotool windowactivate --sync "$BOX"
+    xdotool key Return
+    wait_for_window Open
+    xdotool windowactivate --sync "$FOUND"
+    xdotool key Escape
+    wait_for 5 sh -c "[ \"\$(xdotool getactivewindow)\" = $MAIN ]" || fail "the main window did not become active again"
+    sleep 0.3
+    screenshot "$WORK/after-game.png"
+    expect_client_pixel_not "$WORK/after-game.png" 66 20 008000 "the eaten apple"
+
+    xdotool key ctrl+z
+    sleep 0.3
+    screenshot "$WORK/game-undone.png"
+    # shellcheck disable=SC2086
+    differing=$(differing_pixels "$WORK/before-play.png" "$WORK/game-undone.png" $FIELD_AREA)
+    [ "$differing" = 0 ] || fail "after undoing the game $differing pixels of the field differ from before play"
+    note "Ctrl+Z put the field back as it was before play"
+    [ -z "$OUTPUT" ] || cp "$WORK"/*.png "$OUTPUT"/
+
+    xdotool key alt+F4
+    wait_for_game_exit
+}
+
 scenario_missing_sound() {
     start_display
     mkdir "$WORK/assets"
@@ -145,6 +230,7 @@ scenario_screenshots() {
 case "$SCENARIO" in
     start-play-die) scenario_start_play_die ;;
     retry-plays-again) scenario_retry_plays_again ;;
+    stroke-undo-game) scenario_stroke_undo_game ;;
     missing-sound) scenario_missing_sound ;;
     screenshots) scenario_screenshots ;;
     *) fail "unknown scenario" ;;
