@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QKeyEvent>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -16,6 +15,7 @@
 #include "play/Messages.h"
 #include "ui/AssetFolder.h"
 #include "ui/Boxes.h"
+#include "ui/FieldFiles.h"
 #include "ui/PaletteGlyphs.h"
 #include "ui/SoundCues.h"
 #include "ui/SpriteFiles.h"
@@ -468,10 +468,6 @@ QString savesFolder() {
     return own;
 }
 
-QString nativePath(const std::string& path) {
-    return QDir::toNativeSeparators(QString::fromStdString(path));
-}
-
 }  // namespace
 
 bool TForm1::askClear() {
@@ -511,26 +507,11 @@ std::optional<std::string> TForm1::chooseOpenFile() {
 }
 
 std::string TForm1::writeFile(const std::string& path, const std::string& bytes) {
-    const QString name = QString::fromStdString(path);
-    const QString cannotCreate = QStringLiteral("Cannot create file %1").arg(nativePath(path));
-    // A read-only file is not replaced, even where its folder would allow it.
-    if (QFileInfo info(name); info.exists() && (!info.isFile() || !info.isWritable()))
-        return cannotCreate.toStdString();
-    // Written beside the old file and swapped in, so a failed write never leaves half a field.
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly)) return cannotCreate.toStdString();
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-        !file.commit())
-        return "Stream write error";
-    return {};
+    return kiemurala::writeFieldFile(QString::fromStdString(path), bytes);
 }
 
-kiemurala::FileRead TForm1::readFile(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
-        return {std::nullopt, kiemurala::cannotOpenFileMessage(QString::fromStdString(path)).toStdString()};
-    const QByteArray bytes = file.readAll();
-    return {std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), {}};
+std::string TForm1::readFile(const std::string& path, const kiemurala::ChunkReader& take) {
+    return kiemurala::readFieldFile(QString::fromStdString(path), take);
 }
 
 std::string TForm1::settingText(kiemurala::Setting setting) {
