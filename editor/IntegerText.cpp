@@ -1,5 +1,7 @@
 #include "editor/IntegerText.h"
 
+#include <cstring>
+
 namespace kiemurala {
 
 namespace {
@@ -18,10 +20,29 @@ bool isDecimalDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// The first position from `at` that does not hold `c`, eight bytes at a time.
+std::size_t skipRun(std::string_view text, std::size_t at, char c) {
+    const std::uint64_t run = 0x0101010101010101ull * static_cast<unsigned char>(c);
+    while (at + 8 <= text.size()) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, 8);
+        if (word != run) break;
+        at += 8;
+    }
+    while (at < text.size() && text[at] == c) ++at;
+    return at;
+}
+
 }  // namespace
 
 void IntegerScanner::feed(std::string_view piece) {
     for (std::size_t i = 0; i < piece.size(); ++i) {
+        // Runs that change nothing are crossed quickly: leading spaces, and zeros before the first other digit.
+        if (stage_ == Stage::Spaces)
+            i = skipRun(piece, i, ' ');
+        else if (magnitude_ == 0 && (stage_ == Stage::Decimal || stage_ == Stage::Hex))
+            i = skipRun(piece, i, '0');
+        if (i == piece.size()) break;
         const char c = piece[i];
         switch (stage_) {
             case Stage::Spaces:
