@@ -97,6 +97,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
     });
 
     sounds_ = std::make_unique<SoundCues>();
+    // The cues go while the event loop still runs; see SoundCues::shutDown.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { sounds_->shutDown(); });
     startupError_ = sounds_->open();
     if (!startupError_.isEmpty()) return;
 
@@ -110,6 +112,8 @@ TForm1::~TForm1() {
     if (qApp != nullptr) disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     Timer1->stop();
     TuliPalloTimer->stop();
+    // While every part of the window is still there to answer the events that shutting sound down lets through.
+    sounds_.reset();
 }
 
 void TForm1::createControls() {
