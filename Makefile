@@ -44,6 +44,7 @@ test: build build-asan build-fuzz
 
 bench: build
 	$(BUILD)/bench/kiemurala_bench
+	$(BUILD)/bench/ui/kiemurala_load_bench
 
 # Each fuzz target for FUZZ_SECONDS, growing its corpus in $(FUZZ_BUILD)/corpus/.
 fuzz: build-fuzz
