@@ -29,7 +29,12 @@ namespace {
 
 using namespace kiemurala;
 
-constexpr std::size_t Hostile = 200u << 20;
+// 200 MB, or as many MB as KIEMURALA_LOAD_BENCH_MB says.
+const std::size_t Hostile = [] {
+    const char* megabytes = std::getenv("KIEMURALA_LOAD_BENCH_MB");
+    return (megabytes != nullptr && std::atoi(megabytes) > 0 ? static_cast<std::size_t>(std::atoi(megabytes)) : 200u)
+           << 20;
+}();
 
 // The game's side of the window, silent; a load that fails is noted.
 class QuietPort : public GamePort {
@@ -157,25 +162,20 @@ void BM_LoadFieldFile(benchmark::State& state, const std::string& name, const st
                         }));
     }
     if (peak < 0) state.SkipWithError("the load did not give the expected result");
+    if (name != "ordinary.kmu") state.SetLabel(std::to_string(Hostile >> 20) + " MB");
     state.counters["peak_MB"] = peak;
     state.counters["grown_MB"] = peak - baseline;
 }
 
 const std::string NoNumber = "'' is not a valid integer value";
 BENCHMARK_CAPTURE(BM_LoadFieldFile, ordinary_field, "ordinary.kmu", "")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_LoadFieldFile, field_then_200MB_of_lines, "field-then-lines.kmu", "")
+BENCHMARK_CAPTURE(BM_LoadFieldFile, field_then_lines, "field-then-lines.kmu", "")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_LoadFieldFile, one_200MB_line, "one-line.kmu", NoNumber)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_LoadFieldFile, nul_bytes_200MB, "nul-bytes.kmu", NoNumber)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_LoadFieldFile, line_ends_200MB, "line-ends.kmu", NoNumber)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_LoadFieldFile, settings_line_of_200MB_spaces, "long-setting.kmu", "")
+BENCHMARK_CAPTURE(BM_LoadFieldFile, one_line, "one-line.kmu", NoNumber)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LoadFieldFile, nul_bytes, "nul-bytes.kmu", NoNumber)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LoadFieldFile, line_ends, "line-ends.kmu", NoNumber)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LoadFieldFile, settings_line_of_spaces, "long-setting.kmu", "")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
