@@ -60,9 +60,8 @@ FIELDS=("$WORK"/fields/*.kmu "$WORK/fields/missing.kmu")
 
 # --- Random choices from the seed ----------------------------------------------------
 
+# Only this shell draws numbers: a subshell ($(...)) would start a sequence of its own.
 RANDOM=$SEED
-# A number in 0 .. $1-1.
-pick() { echo $((RANDOM % $1)); }
 chance() { [ $((RANDOM % 100)) -lt "$1" ]; }
 declare -A TALLY=()
 remember() {
@@ -170,7 +169,7 @@ answer_dialog() {
                 remember "open: cancel"
                 keys_to "$id" Escape
             else
-                local field=${FIELDS[$(pick ${#FIELDS[@]})]}
+                local field=${FIELDS[RANDOM % ${#FIELDS[@]}]}
                 remember "open: $(basename "$field")"
                 type_into_dialog "$id" "$field"
             fi
@@ -181,7 +180,7 @@ answer_dialog() {
                 keys_to "$id" Escape
             else
                 local field
-                field="$WORK/fields/saved-$(pick 4).kmu"
+                field="$WORK/fields/saved-$((RANDOM % 4)).kmu"
                 remember "save: $(basename "$field")"
                 type_into_dialog "$id" "$field"
                 FIELDS+=("$field")
@@ -239,19 +238,20 @@ key_batch() {
 
 # A point of the main window's client area, on screen: mostly the field and the
 # controls below it, sometimes anywhere.
+# Sets X and Y.
 random_point() {
-    local x y
-    case $(pick 10) in
-        0 | 1 | 2 | 3 | 4) x=$(pick 680) y=$(pick 420) ;;
-        5 | 6 | 7 | 8) x=$(pick 720) y=$((410 + $(pick 120))) ;;
-        *) x=$(pick "$WIDTH") y=$(pick "$HEIGHT") ;;
+    case $((RANDOM % 10)) in
+        [0-4]) X=$((RANDOM % 680)) Y=$((RANDOM % 420)) ;;
+        [5-8]) X=$((RANDOM % 720)) Y=$((410 + RANDOM % 120)) ;;
+        *) X=$((RANDOM % WIDTH)) Y=$((RANDOM % HEIGHT)) ;;
     esac
-    echo "$((ORIGIN_X + x)) $((ORIGIN_Y + y))"
+    X=$((ORIGIN_X + X)) Y=$((ORIGIN_Y + Y))
 }
 
 click() {
     local x y button=1
-    read -r x y <<< "$(random_point)"
+    random_point
+    x=$X y=$Y
     chance 10 && button=3
     remember "click: $button at $((x - ORIGIN_X)),$((y - ORIGIN_Y))"
     xdotool mousemove "$x" "$y" click "$button"
@@ -260,12 +260,26 @@ click() {
 
 drag() {
     local x y x2 y2
-    read -r x y <<< "$(random_point)"
-    read -r x2 y2 <<< "$(random_point)"
+    random_point
+    x=$X y=$Y
+    random_point
+    x2=$X y2=$Y
     remember "drag: $((x - ORIGIN_X)),$((y - ORIGIN_Y)) to $((x2 - ORIGIN_X)),$((y2 - ORIGIN_Y))"
     xdotool mousemove "$x" "$y" mousedown 1 mousemove $(((x + x2) / 2)) $(((y + y2) / 2)) \
         mousemove "$x2" "$y2" mouseup 1
     EVENTS_DONE=$((EVENTS_DONE + 1))
+}
+
+# Now and then a player sets a quick tick in the interval box and starts a game,
+# so that play, deaths and the new-game question come round often. (In play mode
+# the box is hidden, and this is a click, a few steering keys and Alt+V.)
+start_quick_game() {
+    local interval=$((10 + RANDOM % 150))
+    remember "play: interval $interval"
+    xdotool mousemove $((ORIGIN_X + 464)) $((ORIGIN_Y + 501)) click 1 key --clearmodifiers ctrl+a
+    xdotool type --delay 12 "$interval"
+    xdotool key --clearmodifiers alt+v
+    EVENTS_DONE=$((EVENTS_DONE + 4))
 }
 
 close_window() {
@@ -281,12 +295,19 @@ launch
 note "$EVENTS events; replay with: make monkey MONKEY_SEED=$SEED MONKEY_EVENTS=$EVENTS"
 started=$SECONDS
 steps=0
+REPORTED=0
 while [ "$EVENTS_DONE" -lt "$EVENTS" ]; do
     check_alive
     check_answers
     check_alive
     steps=$((steps + 1))
-    [ $((steps % 10)) -ne 0 ] || check_memory
+    if [ $((steps % 10)) -eq 0 ]; then
+        check_memory
+        if [ $((EVENTS_DONE / 1000)) -gt "$REPORTED" ]; then
+            REPORTED=$((EVENTS_DONE / 1000))
+            note "$EVENTS_DONE events in $((SECONDS - started)) s, peak RSS $((PEAK_RSS_KB / 1024)) MB"
+        fi
+    fi
     dialog=$(open_dialog)
     if [ -n "$dialog" ]; then
         answer_dialog "${dialog%% *}" "${dialog#* }"
@@ -297,9 +318,10 @@ while [ "$EVENTS_DONE" -lt "$EVENTS" ]; do
     # The main window takes the input.
     [ "$(xdotool getactivewindow 2> /dev/null)" = "$MAIN" ] ||
         timeout 5 xdotool windowactivate --sync "$MAIN" > /dev/null 2>&1 || true
-    case $(pick 400) in
+    case $((RANDOM % 400)) in
         0) close_window ;;
-        [1-9] | [1-4][0-9]) click ;;
+        [1-4]) start_quick_game ;;
+        [5-9] | [1-4][0-9]) click ;;
         [5-7][0-9]) drag ;;
         *) key_batch ;;
     esac
