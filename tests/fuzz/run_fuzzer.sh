@@ -5,8 +5,9 @@
 #
 # SEEDS is the committed seed corpus and is only read. CORPUS is where the
 # inputs that reach new code are kept (in the build folder, never in the
-# repository); --fresh empties it first. An input that fails is saved under
-# CORPUS/../artifacts/ and printed with the command that replays it.
+# repository); --fresh empties it first. An input that fails is saved in the
+# folder artifacts/FUZZER beside CORPUS's parent and printed with the command
+# that replays it.
 set -euo pipefail
 
 fresh=false
@@ -20,7 +21,7 @@ CORPUS=${3:?a corpus folder to grow}
 SECONDS_TO_RUN=${4:?how many seconds to fuzz}
 
 name=$(basename "$FUZZER")
-artifacts="$(dirname "$CORPUS")/artifacts/$name"
+artifacts=$(realpath -m "$(dirname "$CORPUS")/../artifacts/$name")
 [ -d "$SEEDS" ] || { echo "FAIL [$name]: no seed corpus at $SEEDS" >&2; exit 1; }
 if $fresh; then rm -rf "$CORPUS"; fi
 mkdir -p "$CORPUS" "$artifacts"
