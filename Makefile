@@ -3,10 +3,15 @@
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+# `make fuzz`: seconds per fuzz target. `make monkey`: the seed and number of events.
+FUZZ_SECONDS  ?= 60
+MONKEY_SEED   ?= $(shell od -An -N4 -tu4 /dev/urandom | tr -d ' ')
+MONKEY_EVENTS ?= 20000
 
-.PHONY: deps build build-asan run test test-asan bench clean install package
+.PHONY: deps build build-asan build-fuzz run test test-asan bench fuzz monkey clean install package
 
 deps:
 	@missing="$$(tools/missing-packages.sh debian-packages.txt)"; \
@@ -24,16 +29,23 @@ build-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKIEMURALA_SANITIZE=ON -DKIEMURALA_BENCHMARKS=OFF
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 
+# The fuzz targets of tests/fuzz/, with clang, libFuzzer and the sanitizers.
+build-fuzz: deps
+	cmake -S tests/fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_BUILD) -j$(JOBS)
+
 run: build
 	$(BUILD)/ui/kiemurala
 
-test: build build-asan
+test: build build-asan build-fuzz
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS) -L 'rules|widgets'
+	ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j$(JOBS)
 
 bench: build
 	$(BUILD)/bench/kiemurala_bench
 	$(BUILD)/bench/kiemurala_history_bench
+	$(BUILD)/bench/ui/kiemurala_load_bench
 
 # `make install PREFIX=P` installs into P (by default /usr/local); `make package`
 # builds $(BUILD)/kiemurala_<version>_<arch>.deb.
@@ -44,5 +56,17 @@ install: build
 package: build
 	cmake --build $(BUILD) --target package
 
+# Each fuzz target for FUZZ_SECONDS, growing its corpus in $(FUZZ_BUILD)/corpus/.
+fuzz: build-fuzz
+	@for fuzzer in $(FUZZ_BUILD)/*_fuzz; do \
+	  [ -f "$$fuzzer" ] && [ -x "$$fuzzer" ] || continue; \
+	  name=$$(basename "$$fuzzer" _fuzz); \
+	  bash tests/fuzz/run_fuzzer.sh "$$fuzzer" tests/fuzz/corpus/$$name $(FUZZ_BUILD)/corpus/$$name $(FUZZ_SECONDS) || exit 1; \
+	done
+
+# Random keys, clicks and drags on the real window; a failure prints its seed.
+monkey: build
+	bash tests/window/monkey_test.sh $(BUILD)/ui/kiemurala assets $(MONKEY_SEED) $(MONKEY_EVENTS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

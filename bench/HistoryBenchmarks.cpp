@@ -48,7 +48,10 @@ public:
     std::optional<std::string> chooseSaveFile() override { return std::nullopt; }
     std::optional<std::string> chooseOpenFile() override { return openAnswer; }
     std::string writeFile(const std::string&, const std::string&) override { return {}; }
-    FileRead readFile(const std::string& path) override { return {files.at(path), {}}; }
+    std::string readFile(const std::string& path, const ChunkReader& take) override {
+        take(files.at(path));
+        return {};
+    }
     std::string settingText(Setting setting) override {
         return setting == Setting::WinLength ? winLength : tickInterval;
     }

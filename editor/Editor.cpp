@@ -1,7 +1,11 @@
 #include "editor/Editor.h"
 
+#include <utility>
+
 #include "editor/FieldFile.h"
+#include "editor/FieldFileReader.h"
 #include "editor/IntegerText.h"
+#include "editor/ShownText.h"
 #include "editor/StrokeWalk.h"
 #include "model/Kind.h"
 #include "play/HandlerError.h"
@@ -29,20 +33,10 @@ std::int32_t tagOf(PaletteKind kind) {
     return Kind::None;
 }
 
-// What a field file's cell line loads: the placeable kinds; anything else, kind 0.
-std::int32_t tagOfCellLine(std::string_view line) {
-    if (line == "2") return Kind::Apple;
-    if (line == "3") return Kind::Block;
-    if (line == "4") return Kind::Brick;
-    if (line == "7") return Kind::Man;
-    if (line == "8") return Kind::Candy;
-    return Kind::None;
-}
-
-std::int32_t readSettingLine(std::string_view text) {
-    const auto value = parseInteger(text);
-    if (!value) throw HandlerError("'" + std::string(text) + "' is not a valid integer value");
-    return *value;
+std::int32_t readSettingLine(const SettingLine& line) {
+    if (!line.value)
+        throw HandlerError("'" + quotedLine(line.firstBytes, line.goesOn) + "' is not a valid integer value");
+    return *line.value;
 }
 
 }  // namespace
@@ -52,11 +46,7 @@ Editor::Editor(Game& game, GamePort& port, EditorPort& editorPort)
 
 template <class Command>
 void Editor::reporting(Command&& command) {
-    try {
-        command();
-    } catch (const HandlerError& error) {
-        port_.showError(error.what());
-    }
+    reportingFailures(port_, std::forward<Command>(command));
 }
 
 void Editor::FormMouseDown(std::int32_t x, std::int32_t y, PaletteKind down) {
@@ -68,7 +58,9 @@ void Editor::FormMouseDown(std::int32_t x, std::int32_t y, PaletteKind down) {
 }
 
 void Editor::Button2Click() {
-    if (editorPort_.askClear()) recorded(StepKind::Clear, [&] { removeAllButSegments(); });
+    reporting([&] {
+        if (editorPort_.askClear()) recorded(StepKind::Clear, [&] { removeAllButSegments(); });
+    });
 }
 
 void Editor::Button3Click() {
@@ -141,21 +133,23 @@ void Editor::loadFieldFile(const std::string& path) {
 }
 
 void Editor::loadChosen(const std::string& path) {
-    const FileRead file = editorPort_.readFile(path);
-    if (!file.bytes) throw HandlerError(file.error);
-    const std::vector<std::string> lines = FieldFile::splitLines(*file.bytes);
+    // Read as it streams in; the reader keeps only what the field and the settings need.
+    FieldFileReader file;
+    if (std::string error = editorPort_.readFile(path, [&](std::string_view chunk) { return file.feed(chunk); });
+        !error.empty())
+        throw HandlerError(error);
+    file.finish();
 
     // One step, also when it fails part-way: what it changed can be undone.
     recorded(StepKind::Load, [&] {
-        changeSetting(Setting::WinLength, readSettingLine(FieldFile::line(lines, FieldFile::WinLengthLine)));
-        changeSetting(Setting::TickInterval, readSettingLine(FieldFile::line(lines, FieldFile::TickIntervalLine)));
+        changeSetting(Setting::WinLength, readSettingLine(file.winLength()));
+        changeSetting(Setting::TickInterval, readSettingLine(file.tickInterval()));
 
         removeAllButSegments();
         for (int column = 1; column <= FieldColumns; ++column) {
             for (int row = 1; row <= FieldRows; ++row) {
-                const std::string_view cellLine = FieldFile::line(lines, FieldFile::lineOf(column, row));
-                if (cellLine.empty() || cellLine == "1") continue;
-                makeObject({column * CellSize, row * CellSize}, tagOfCellLine(cellLine));
+                const CellLine& cell = file.cell(column, row);
+                if (cell.makesObject) makeObject({column * CellSize, row * CellSize}, cell.tag);
             }
         }
     });

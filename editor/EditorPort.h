@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "editor/IntegerText.h"
 
@@ -11,11 +13,8 @@ namespace kiemurala {
 // The two settings that live in the editor's spin boxes.
 enum class Setting { WinLength, TickInterval };
 
-// What reading a file gives: its bytes, or the message for the failure.
-struct FileRead {
-    std::optional<std::string> bytes;
-    std::string error;
-};
+// Takes the next chunk of a file being read; false when it needs no more of it.
+using ChunkReader = std::function<bool(std::string_view chunk)>;
 
 // What the field editor asks of the window beyond the game's port.
 class EditorPort {
@@ -29,7 +28,11 @@ public:
     virtual std::optional<std::string> chooseOpenFile() = 0;
     // Writes the whole file, replacing it; an empty string on success, else the failure's message.
     virtual std::string writeFile(const std::string& path, const std::string& bytes) = 0;
-    virtual FileRead readFile(const std::string& path) = 0;
+    // Opens a file and hands its bytes to `take` in chunks of a bounded size,
+    // from its start, until the file ends or `take` wants no more; the bytes
+    // never need to fit in memory at once. An empty string when the file was
+    // read, else the failure's message ("Cannot open file ...").
+    virtual std::string readFile(const std::string& path, const ChunkReader& take) = 0;
 
     // A spin box's text, and setting it to a value.
     virtual std::string settingText(Setting setting) = 0;

@@ -33,21 +33,4 @@ std::string write(const Field& field, std::int32_t winLength, std::int32_t tickI
     return text;
 }
 
-std::vector<std::string> splitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n') continue;
-        lines.emplace_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < text.size()) lines.emplace_back(text.substr(start));
-    return lines;
-}
-
-std::string_view line(const std::vector<std::string>& lines, std::size_t index) {
-    return index < lines.size() ? std::string_view(lines[index]) : std::string_view();
-}
-
 }  // namespace kiemurala::FieldFile

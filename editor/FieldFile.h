@@ -1,9 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "model/Field.h"
 
@@ -23,12 +22,6 @@ constexpr std::size_t lineOf(int column, int row) {
 
 // The text a save writes: each cell's newest object's kind code, or an empty line.
 std::string write(const Field& field, std::int32_t winLength, std::int32_t tickInterval);
-
-// Splits a file into lines: CR LF, a CR alone and an LF alone each end one.
-std::vector<std::string> splitLines(std::string_view text);
-
-// Line i of a file, the empty text past its last line.
-std::string_view line(const std::vector<std::string>& lines, std::size_t index);
 }  // namespace FieldFile
 
 }  // namespace kiemurala

@@ -6,11 +6,7 @@
 namespace kiemurala {
 
 void Game::TuliPalloTimerTimer() {
-    try {
-        fireballTick();
-    } catch (const HandlerError& error) {
-        port_.showError(error.what());
-    }
+    reportingFailures(port_, [&] { fireballTick(); });
 }
 
 void Game::fireballTick() {

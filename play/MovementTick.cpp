@@ -7,17 +7,19 @@
 namespace kiemurala {
 
 void Game::Timer1Timer() {
-    try {
-        movementTick();
-    } catch (const HandlerError& error) {
-        port_.showError(error.what());
-    }
+    reportingFailures(port_, [&] { movementTick(); });
 }
 
 void Game::growSegment() {
     const ObjectId id = field_.create();
     field_.setTag(id, Kind::Segment);
-    SpriteResult sprite = port_.readSprite(Sprite::Segment);
+    SpriteResult sprite;
+    try {
+        sprite = port_.readSprite(Sprite::Segment);
+    } catch (...) {
+        field_.remove(id);  // out of memory: as for a sprite that cannot be read
+        throw;
+    }
     if (!sprite.picture) {
         // A nameless kind-1 object left behind would count as a segment.
         field_.remove(id);

@@ -6,11 +6,7 @@
 namespace kiemurala {
 
 void Game::FormKeyPress(char key) {
-    try {
-        keyPress(key);
-    } catch (const HandlerError& error) {
-        port_.showError(error.what());
-    }
+    reportingFailures(port_, [&] { keyPress(key); });
 }
 
 void Game::keyPress(char key) {

@@ -80,6 +80,8 @@ void showError(QWidget* parent, const QString& message) {
     const QString text = QString::fromStdString(kiemurala::errorBoxText(message.toStdString()));
     PlacedBox box(QMessageBox::Critical, ApplicationTitle, text, QMessageBox::Ok, parent,
                   [parent](const QSize& size) { return screenCentre(parent, size); });
+    // The message may quote a file's line: shown as it is, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

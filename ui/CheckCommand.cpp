@@ -1,7 +1,5 @@
 #include "ui/CheckCommand.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <cstdio>
 #include <memory>
 
@@ -10,6 +8,7 @@
 #include "model/Direction.h"
 #include "model/Kind.h"
 #include "play/HandlerError.h"
+#include "ui/FieldFiles.h"
 #include "ui/SpriteFiles.h"
 
 namespace {
@@ -48,13 +47,9 @@ public:
     std::optional<std::string> chooseSaveFile() override { return std::nullopt; }
     std::optional<std::string> chooseOpenFile() override { return file_; }
     std::string writeFile(const std::string&, const std::string&) override { return "Cannot create file"; }
-    kiemurala::FileRead readFile(const std::string& path) override {
+    std::string readFile(const std::string& path, const kiemurala::ChunkReader& take) override {
         // As the window reads a field file.
-        QFile file(QString::fromStdString(path));
-        if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
-            return {std::nullopt, kiemurala::cannotOpenFileMessage(QString::fromStdString(path)).toStdString()};
-        const QByteArray bytes = file.readAll();
-        return {std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), {}};
+        return kiemurala::readFieldFile(QString::fromStdString(path), take);
     }
     std::string settingText(kiemurala::Setting setting) override { return text(setting); }
     void setSettingValue(kiemurala::Setting setting, std::int32_t value) override {

@@ -6,57 +6,23 @@
 #include <QImageReader>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "ui/AssetFolder.h"
+#include "ui/BmpHeader.h"
 
 namespace kiemurala {
 
 namespace {
 
-std::uint32_t readU16(const QByteArray& bytes, int at) {
-    return static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at])) |
-           static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at + 1])) << 8;
-}
-std::uint32_t readU32(const QByteArray& bytes, int at) {
-    return readU16(bytes, at) | readU16(bytes, at + 2) << 16;
-}
-
 // Qt decodes a BMP whose pixel rows are cut short and fills in the missing
-// rows, but a cut-short sprite is a broken file. So check the headers here: the
-// signature, a non-empty size and, for uncompressed rows, that every row is there.
-bool headersAreWhole(QFile& file) {
-    const QByteArray head = file.peek(54);
-    if (head.size() < 18 || head[0] != 'B' || head[1] != 'M') return false;
-    const std::uint32_t pixelOffset = readU32(head, 10);
-    const std::uint32_t infoSize = readU32(head, 14);
-
-    std::int64_t width = 0;
-    std::int64_t height = 0;
-    std::uint32_t bitsPerPixel = 0;
-    std::uint32_t compression = 0;
-    if (infoSize == 12) {  // OS/2 BITMAPCOREHEADER
-        if (head.size() < 26) return false;
-        width = readU16(head, 18);
-        height = readU16(head, 20);
-        bitsPerPixel = readU16(head, 24);
-    } else if (infoSize >= 40) {  // BITMAPINFOHEADER and its later extensions
-        if (head.size() < 54) return false;
-        width = static_cast<std::int32_t>(readU32(head, 18));
-        height = static_cast<std::int32_t>(readU32(head, 22));  // negative: rows top-down
-        bitsPerPixel = readU16(head, 28);
-        compression = readU32(head, 30);
-    } else {
-        return false;
-    }
-    if (width <= 0 || height == 0 || bitsPerPixel == 0) return false;
-
-    constexpr std::uint32_t BiRgb = 0, BiBitfields = 3, BiAlphaBitfields = 6;
-    if (compression != BiRgb && compression != BiBitfields && compression != BiAlphaBitfields)
-        return true;  // run-length coded: its length says nothing, leave it to the decoder
-
-    const std::int64_t rowSize = (width * bitsPerPixel + 31) / 32 * 4;
-    const std::int64_t available = file.size() - static_cast<std::int64_t>(pixelOffset);
-    return available >= 0 && available / rowSize >= (height < 0 ? -height : height);
+// rows, and decodes whatever size a damaged header claims; a cut-short or
+// huge sprite is a broken file. So the headers are checked first.
+bool headersAreAcceptable(QFile& file) {
+    const QByteArray head = file.peek(static_cast<qint64>(BmpHeaderSize));
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(head.constData()),
+                                              static_cast<std::size_t>(head.size()));
+    return checkSpriteHeader(bytes, file.size()).has_value();
 }
 
 }  // namespace
@@ -74,7 +40,7 @@ SpriteResult readBitmapFile(const QString& path) {
     }
 
     QImage image;
-    if (headersAreWhole(file)) {
+    if (headersAreAcceptable(file)) {
         // BMP only, whatever the content looks like: a PNG named .bmp is not a bitmap.
         QImageReader reader(&file, "bmp");
         reader.setAutoDetectImageFormat(false);

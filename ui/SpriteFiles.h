@@ -13,7 +13,8 @@ QString cannotOpenFileMessage(const QString& path);  // Cannot open file <native
 inline constexpr const char* BitmapNotValidMessage = "Bitmap image is not valid";
 
 // Reads a bitmap file into a picture, afresh on every call. A file that cannot
-// be opened, or that is not a BMP image, gives the message above instead.
+// be opened, that is not a BMP image, or whose headers fail checkSpriteHeader
+// (ui/BmpHeader.h: cut short, or larger than any sprite) gives the message above instead.
 SpriteResult readBitmapFile(const QString& path);
 
 // Reads a sprite's file from the asset folder (no cache: each call reads the file).

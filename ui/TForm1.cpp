@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -19,6 +18,7 @@
 #include "ui/AssetFolder.h"
 #include "ui/Boxes.h"
 #include "ui/FieldDrop.h"
+#include "ui/FieldFiles.h"
 #include "ui/FieldFolders.h"
 #include "ui/FindingsPanel.h"
 #include "ui/PaletteGlyphs.h"
@@ -107,6 +107,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
     });
 
     sounds_ = std::make_unique<SoundCues>();
+    // The cues go while the event loop still runs; see SoundCues::shutDown.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { sounds_->shutDown(); });
     startupError_ = sounds_->open();
     if (!startupError_.isEmpty()) return;
 
@@ -121,6 +123,8 @@ TForm1::~TForm1() {
     if (qApp != nullptr) disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     Timer1->stop();
     TuliPalloTimer->stop();
+    // While every part of the window is still there to answer the events that shutting sound down lets through.
+    sounds_.reset();
 }
 
 void TForm1::createControls() {
@@ -522,14 +526,6 @@ void TForm1::runLoadCommand() {
 
 // --- The editor's port -----------------------------------------------------
 
-namespace {
-
-QString nativePath(const std::string& path) {
-    return QDir::toNativeSeparators(QString::fromStdString(path));
-}
-
-}  // namespace
-
 bool TForm1::askClear() {
     refresh();
     const bool yes = boxes::askClear(this);
@@ -568,26 +564,11 @@ std::optional<std::string> TForm1::chooseOpenFile() {
 }
 
 std::string TForm1::writeFile(const std::string& path, const std::string& bytes) {
-    const QString name = QString::fromStdString(path);
-    const QString cannotCreate = QStringLiteral("Cannot create file %1").arg(nativePath(path));
-    // A read-only file is not replaced, even where its folder would allow it.
-    if (QFileInfo info(name); info.exists() && (!info.isFile() || !info.isWritable()))
-        return cannotCreate.toStdString();
-    // Written beside the old file and swapped in, so a failed write never leaves half a field.
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly)) return cannotCreate.toStdString();
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-        !file.commit())
-        return "Stream write error";
-    return {};
+    return kiemurala::writeFieldFile(QString::fromStdString(path), bytes);
 }
 
-kiemurala::FileRead TForm1::readFile(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
-        return {std::nullopt, kiemurala::cannotOpenFileMessage(QString::fromStdString(path)).toStdString()};
-    const QByteArray bytes = file.readAll();
-    return {std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), {}};
+std::string TForm1::readFile(const std::string& path, const kiemurala::ChunkReader& take) {
+    return kiemurala::readFieldFile(QString::fromStdString(path), take);
 }
 
 std::string TForm1::settingText(kiemurala::Setting setting) {

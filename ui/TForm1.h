@@ -85,7 +85,7 @@ public:
     std::optional<std::string> chooseSaveFile() override;
     std::optional<std::string> chooseOpenFile() override;
     std::string writeFile(const std::string& path, const std::string& bytes) override;
-    kiemurala::FileRead readFile(const std::string& path) override;
+    std::string readFile(const std::string& path, const kiemurala::ChunkReader& take) override;
     std::string settingText(kiemurala::Setting setting) override;
     void setSettingValue(kiemurala::Setting setting, std::int32_t value) override;
     void restoreSettingText(kiemurala::Setting setting, const std::string& text) override;

@@ -14,6 +14,7 @@
 #include "tools/BmpWriter.h"
 #include "tools/SpriteDesigns.h"
 #include "ui/AssetFolder.h"
+#include "ui/BmpHeader.h"
 #include "ui/SpriteFiles.h"
 
 namespace kiemurala {
@@ -153,6 +154,68 @@ TEST_F(SpriteFilesTest, HugeClaimedDimensionsAreRefusedWithoutCrashing) {
     putU32(bytes, 30, 0);
     put(Sprite::Block, bytes);
     EXPECT_EQ(readSpriteFile(Sprite::Block).error, notValid());
+}
+
+// A run-length coded 8-bit bitmap of any claimed size in 64 bytes: a two-colour
+// palette and a single end-of-bitmap code, so every pixel is left at colour 0.
+QByteArray tinyRunLengthBitmap(std::uint32_t width, std::uint32_t height) {
+    QByteArray bytes(64, '\0');
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    putU32(bytes, 2, 64);
+    putU32(bytes, 10, 62);  // pixels after the 54 bytes of headers and 8 of palette
+    putU32(bytes, 14, 40);
+    putU32(bytes, 18, width);
+    putU32(bytes, 22, height);
+    bytes[26] = 1;          // planes
+    bytes[28] = 8;          // bits per pixel
+    putU32(bytes, 30, 1);   // BI_RLE8
+    putU32(bytes, 34, 2);   // image size
+    putU32(bytes, 46, 2);   // colours used
+    putU32(bytes, 54, 0x00FFFFFF);  // white, black
+    bytes[63] = 1;          // 00 01: end of bitmap
+    return bytes;
+}
+
+// 24-bit rows of one colour, every row in the file.
+QByteArray plainBitmap(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB888);
+    image.fill(qRgb(200, 30, 30));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+TEST_F(SpriteFilesTest, ASpriteLargerThanAnyTheGameUsesIsRefusedBeforeDecoding) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"a 64-byte damaged file claiming 5600 x 5600", tinyRunLengthBitmap(5600, 5600), false},
+        {"run-length coded, one pixel too wide", tinyRunLengthBitmap(MaxSpriteSide + 1, 10), false},
+        {"run-length coded, one pixel too tall", tinyRunLengthBitmap(10, MaxSpriteSide + 1), false},
+        {"run-length coded at the largest size", tinyRunLengthBitmap(MaxSpriteSide, MaxSpriteSide), true},
+        {"every row there, one pixel too wide", plainBitmap(MaxSpriteSide + 1, 10), false},
+        {"every row there, one pixel too tall", plainBitmap(10, MaxSpriteSide + 1), false},
+        {"every row there at the largest size", plainBitmap(MaxSpriteSide, MaxSpriteSide), true},
+    };
+    for (const Case& c : cases) {
+        put(Sprite::Apple, c.bytes);
+        const SpriteResult result = readSpriteFile(Sprite::Apple);
+        if (c.loads) {
+            ASSERT_TRUE(result.picture) << c.what << ": " << result.error;
+            EXPECT_EQ(result.picture->width, MaxSpriteSide) << c.what;
+            EXPECT_EQ(result.picture->height, MaxSpriteSide) << c.what;
+        } else {
+            EXPECT_FALSE(result.picture) << c.what << " loaded as " << result.picture->width << " x "
+                                         << result.picture->height;
+            EXPECT_EQ(result.error, notValid()) << c.what;
+        }
+    }
 }
 
 TEST_F(SpriteFilesTest, ASpriteOfAnotherSizeOrLayoutStillLoads) {

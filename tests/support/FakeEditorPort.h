@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/EditorPort.h"
@@ -32,6 +33,9 @@ public:
     std::map<std::string, std::string> writeErrors;
     // Paths whose reading fails even though they exist, with the failure's message.
     std::map<std::string, std::string> readErrors;
+    // A file is handed to the reader in chunks of this many bytes; the last read handed over this many in all.
+    std::size_t chunkSize = 4096;
+    std::size_t bytesHandedOver = 0;
 
     // The spin boxes' texts, as the window starts.
     std::string winLengthText = "19";
@@ -56,13 +60,19 @@ public:
         return {};
     }
 
-    FileRead readFile(const std::string& path) override {
+    std::string readFile(const std::string& path, const ChunkReader& take) override {
         record("readFile " + path);
-        if (const auto failure = readErrors.find(path); failure != readErrors.end())
-            return {std::nullopt, failure->second};
+        if (const auto failure = readErrors.find(path); failure != readErrors.end()) return failure->second;
         const auto file = files.find(path);
-        if (file == files.end()) return {std::nullopt, "Cannot open file " + path};
-        return {file->second, {}};
+        if (file == files.end()) return "Cannot open file " + path;
+        const std::string_view bytes = file->second;
+        bytesHandedOver = 0;
+        while (bytesHandedOver < bytes.size()) {
+            const std::string_view chunk = bytes.substr(bytesHandedOver, chunkSize);
+            bytesHandedOver += chunk.size();
+            if (!take(chunk)) break;
+        }
+        return {};
     }
 
     std::string settingText(Setting setting) override {

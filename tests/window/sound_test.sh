@@ -19,6 +19,9 @@
 #   death-sounds      at 20 ms a tick the worm runs silently to the right border,
 #                     and its death is heard while the new-game question is open;
 #                     the game goes on until Escape ends it with exit code 0
+#   quick-close       20 starts in one X server, each closed with Alt+F4 at once
+#                     or a moment after its window shows, while its cues may
+#                     still be decoding: each ends within 5 s with exit code 0
 set -euo pipefail
 
 GAME=${1:?the game program}
@@ -269,7 +272,41 @@ scenario_death_sounds() {
     answer_escape_and_expect_exit_0
 }
 
+# Closes the window and waits up to 5 s for the program to end. A close that
+# came before the window had the focus is sent again.
+close_within_5_seconds() {
+    local cycle=$1 window=$2 deadline=$((SECONDS + 5))
+    xdotool windowactivate --sync "$window" key alt+F4 2> /dev/null || true
+    while kill -0 "$GAME_PID" 2> /dev/null; do
+        [ "$SECONDS" -lt "$deadline" ] ||
+            fail "start $cycle: the game did not end within 5 s of its close; $(cat "$WORK/game.log")"
+        sleep 0.25
+        if [ -n "$(window_named Kiemurala)" ]; then
+            xdotool windowactivate --sync "$window" key alt+F4 2> /dev/null || true
+        fi
+    done
+    GAME_EXIT=0
+    wait "$GAME_PID" || GAME_EXIT=$?
+    GAME_PID=
+    [ "$GAME_EXIT" -eq 0 ] || fail "start $cycle: closing ended the game with exit code $GAME_EXIT"
+}
+
+scenario_quick_close() {
+    start_sound_server
+    start_display
+    local cycle
+    for cycle in $(seq 1 20); do
+        start_game "$ASSETS"
+        wait_for_window Kiemurala
+        # At once, or up to 200 ms later: the cues decode in those first moments.
+        sleep "$(printf "0.%02d" $((cycle % 5 * 5)))"
+        close_within_5_seconds "$cycle" "$FOUND"
+    done
+    note "20 quick starts and closes, each ended within 5 s with exit code 0"
+}
+
 case "$SCENARIO" in
+    quick-close) scenario_quick_close ;;
     shot-sounds) scenario_shot_sounds ;;
     cues-off-silent) scenario_cues_off_silent ;;
     cues-on-again) scenario_cues_on_again ;;
