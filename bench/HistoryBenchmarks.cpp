@@ -13,13 +13,14 @@
 #include "editor/EditorPort.h"
 #include "model/Kind.h"
 #include "play/Game.h"
+#include "play/QuietGamePort.h"
 
 namespace kiemurala::bench {
 namespace {
 
 // A window that answers every box at once: Yes to the clear question, Retry
 // after a game, and the file it is given in the open dialog.
-class HistoryBenchPort : public GamePort, public EditorPort {
+class HistoryBenchPort : public QuietGamePort, public EditorPort {
 public:
     Editor* editor = nullptr;
     std::optional<std::string> openAnswer;
@@ -29,19 +30,8 @@ public:
     int errors = 0;
 
     NewGameAnswer askNewGame() override { return NewGameAnswer::Retry; }
-    void showWin() override {}
     void showError(const std::string&) override { ++errors; }
-    void playCue(Cue) override {}
     SpriteResult readSprite(Sprite sprite) override { return {pictureOf(sprite), {}}; }
-    void setEditorControlsVisible(bool) override {}
-    void setBorderVisible(bool) override {}
-    void setColour(WindowColour) override {}
-    void setCaption(const std::string&) override {}
-    void setLengthText(const std::string&) override {}
-    void setMovementTimerInterval(std::uint32_t) override {}
-    void startMovementTimer() override {}
-    void stopMovementTimer() override {}
-    void closeWindow() override {}
     void runLoadCommand() override { editor->loadAfterGame(); }
 
     bool askClear() override { return true; }

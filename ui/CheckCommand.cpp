@@ -8,6 +8,7 @@
 #include "model/Direction.h"
 #include "model/Kind.h"
 #include "play/HandlerError.h"
+#include "play/QuietGamePort.h"
 #include "ui/FieldFiles.h"
 #include "ui/SpriteFiles.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 // The window's side of one load, with no window: the open dialog answers with
 // the file, the spin boxes are two texts, and sprites are pictures never drawn.
-class HeadlessLoad : public kiemurala::GamePort, public kiemurala::EditorPort {
+class HeadlessLoad : public kiemurala::QuietGamePort, public kiemurala::EditorPort {
 public:
     explicit HeadlessLoad(const QString& file) : file_(file.toStdString()) {}
 
@@ -23,24 +24,10 @@ public:
     std::string intervalText = "200";
 
     // GamePort: a load asks only for sprites.
-    kiemurala::NewGameAnswer askNewGame() override { return kiemurala::NewGameAnswer::Cancel; }
-    void showWin() override {}
-    void showError(const std::string&) override {}
-    void playCue(kiemurala::Cue) override {}
     kiemurala::SpriteResult readSprite(kiemurala::Sprite) override {
         static const kiemurala::PicturePtr unseen = std::make_shared<kiemurala::Picture>();
         return {unseen, {}};
     }
-    void setEditorControlsVisible(bool) override {}
-    void setBorderVisible(bool) override {}
-    void setColour(kiemurala::WindowColour) override {}
-    void setCaption(const std::string&) override {}
-    void setLengthText(const std::string&) override {}
-    void setMovementTimerInterval(std::uint32_t) override {}
-    void startMovementTimer() override {}
-    void stopMovementTimer() override {}
-    void closeWindow() override {}
-    void runLoadCommand() override {}
 
     // EditorPort
     bool askClear() override { return false; }

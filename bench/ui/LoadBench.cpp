@@ -23,6 +23,7 @@
 
 #include "editor/Editor.h"
 #include "play/Game.h"
+#include "play/QuietGamePort.h"
 #include "ui/FieldFiles.h"
 
 namespace {
@@ -37,29 +38,16 @@ const std::size_t Hostile = [] {
 }();
 
 // The game's side of the window, silent; a load that fails is noted.
-class QuietPort : public GamePort {
+class QuietPort : public QuietGamePort {
 public:
     std::string error;
-    NewGameAnswer askNewGame() override { return NewGameAnswer::Cancel; }
-    void showWin() override {}
     void showError(const std::string& message) override { error = message; }
-    void playCue(Cue) override {}
     SpriteResult readSprite(Sprite) override {
         auto picture = std::make_shared<Picture>();
         picture->width = picture->height = 10;
         picture->pixels.assign(100, Rgb{255, 0, 0});
         return {picture, {}};
     }
-    void setEditorControlsVisible(bool) override {}
-    void setBorderVisible(bool) override {}
-    void setColour(WindowColour) override {}
-    void setCaption(const std::string&) override {}
-    void setLengthText(const std::string&) override {}
-    void setMovementTimerInterval(std::uint32_t) override {}
-    void startMovementTimer() override {}
-    void stopMovementTimer() override {}
-    void closeWindow() override {}
-    void runLoadCommand() override {}
 };
 
 // The open dialog picks the file; reading goes through the window's own reader.
