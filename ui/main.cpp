@@ -30,6 +30,26 @@ void fillScreenIfNotMaximized(TForm1& form) {
 // Exit code of a command line that cannot be run.
 constexpr int UsageError = 2;
 
+// Qt reads options of its own (-platform offscreen, -style Fusion, -reverse…)
+// when the application object is made; they pass here unlisted.
+void acceptToolkitOptions(QCommandLineParser& parser) {
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const char* const withValue[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
+                                     "qmljsdebugger", "qwindowgeometry", "qwindowicon", "qwindowtitle",
+                                     "session", "display", "geometry", "style", "stylesheet"};
+    const char* const flags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+    for (const char* name : withValue) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char* name : flags) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
 // Every option and argument the program takes, in one place.
 void describeCommandLine(QCommandLineParser& parser) {
     parser.setApplicationDescription(
@@ -45,6 +65,7 @@ void describeCommandLine(QCommandLineParser& parser) {
                                                           "kannattaa korjata.")));
     parser.addPositionalArgument(QString::fromUtf8("KENTTÄ.kmu"), QString::fromUtf8("Kenttä, joka ladataan alkuun."),
                                  QString::fromUtf8("[KENTTÄ.kmu]"));
+    acceptToolkitOptions(parser);
 }
 
 void print(std::FILE* stream, const QString& text) {

@@ -47,6 +47,7 @@ check "--check without files" 2 "" "--check tarvitsee ainakin yhden kenttätiedo
 check "--help beside a file" 0 "--help" "" kentta.kmu --help
 check "--version" 0 "Kiemurala $VERSION" "" --version
 check "-v" 0 "Kiemurala $VERSION" "" -v
+check "Qt's own options pass" 0 "Kiemurala $VERSION" "" -platform offscreen -reverse --version
 check "unknown long option" 2 "" "kiemurala: tuntematon valitsin --pelaa" --pelaa
 check "unknown short option" 2 "" "kiemurala: tuntematon valitsin -x" -x
 check "unknown option beside a file" 2 "" "tuntematon valitsin --nopeus" kentta.kmu --nopeus=5
