@@ -106,8 +106,18 @@ check_alive() {
 }
 
 check_answers() {
-    "$PING" "$MAIN" "$HANG_SECONDS" && return 0
-    game_is_running || return 0  # it ended meanwhile: check_alive decides
+    "$PING" "$MAIN" "$HANG_SECONDS" 2> /dev/null && return 0
+    # A game that closed its window (Cancel after a game, Alt+F4) cannot answer;
+    # it must end by itself soon, and check_alive then decides on its exit code.
+    local half_seconds=0
+    while game_is_running && ! xwininfo -id "$MAIN" > /dev/null 2>&1 &&
+        [ "$half_seconds" -lt $((HANG_SECONDS * 2)) ]; do
+        sleep 0.5
+        half_seconds=$((half_seconds + 1))
+    done
+    game_is_running || return 0
+    xwininfo -id "$MAIN" > /dev/null 2>&1 ||
+        fail "the game closed its window but did not end within $HANG_SECONDS s"
     fail "the event loop did not answer within $HANG_SECONDS s"
 }
 
