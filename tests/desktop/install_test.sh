@@ -43,6 +43,7 @@ expected_files() {
     echo "share/metainfo/$ID.metainfo.xml"
     echo "share/mime/packages/$ID.xml"
     echo "share/man/man6/kiemurala.6"
+    echo "share/man/fi/man6/kiemurala.6"
     local size name
     for size in 16 22 32 48 64 128 256; do echo "share/icons/hicolor/${size}x${size}/apps/$ID.png"; done
     echo "share/icons/hicolor/scalable/apps/$ID.svg"
@@ -123,20 +124,30 @@ scenario_mime() {
     note "*.kmu is a Kiemurala field"
 }
 
+# One manual page: it formats without a warning, has its sections, and says the
+# command line (with --check) and where fields are kept.
+check_man_page() {
+    local page=$1 sections=$2 field=$3
+    LC_ALL=C.UTF-8 groff -k -man -Tutf8 -ww -z "$page" > "$WORK/groff" 2>&1 || fail "groff: $(cat "$WORK/groff")"
+    [ ! -s "$WORK/groff" ] || fail "groff warns on $page: $(cat "$WORK/groff")"
+    LC_ALL=C.UTF-8 groff -k -man -Tutf8 "$page" 2> /dev/null | sed 's/\x1b\[[0-9;]*m//g; s/.\x08//g' > "$WORK/page"
+    local heading
+    while IFS= read -r heading; do
+        grep -q "^$heading\$" "$WORK/page" || fail "no $heading section in $page"
+    done <<< "$sections"
+    grep -q -- '--version' "$WORK/page" && grep -q -- '--check' "$WORK/page" && grep -q "$field" "$WORK/page" ||
+        fail "the command line is not described in $page"
+    grep -q 'kiemurala/tallennukset' "$WORK/page" || fail "where fields are kept is not said in $page"
+    grep -q "^KIEMURALA(6)" "$WORK/page" || fail "$page is not a page of section 6"
+}
+
 scenario_man() {
     require_tools groff
-    local page=$PREFIX/share/man/man6/kiemurala.6
-    LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z "$page" > "$WORK/groff" 2>&1 || fail "groff: $(cat "$WORK/groff")"
-    [ ! -s "$WORK/groff" ] || fail "groff warns: $(cat "$WORK/groff")"
-    LC_ALL=C.UTF-8 groff -man -Tutf8 "$page" 2> /dev/null | sed 's/\x1b\[[0-9;]*m//g; s/.\x08//g' > "$WORK/page"
-    local heading
-    for heading in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS FILES ENVIRONMENT "EXIT STATUS"; do
-        grep -q "^$heading\$" "$WORK/page" || fail "no $heading section"
-    done
-    grep -q -- '--version' "$WORK/page" && grep -q 'FIELD.kmu' "$WORK/page" || fail "the command line is not described"
-    grep -q 'kiemurala/tallennukset' "$WORK/page" || fail "where fields are kept is not said"
-    grep -q "^KIEMURALA(6)" "$WORK/page" || fail "not a page of section 6"
-    note "the manual page formats cleanly"
+    check_man_page "$PREFIX/share/man/man6/kiemurala.6" \
+        "$(printf '%s\n' NAME SYNOPSIS DESCRIPTION OPTIONS KEYS FILES ENVIRONMENT "EXIT STATUS")" 'FIELD.kmu'
+    check_man_page "$PREFIX/share/man/fi/man6/kiemurala.6" \
+        "$(printf '%s\n' NIMI KÄYTTÖ KUVAUS VALITSIMET NÄPPÄIMET TIEDOSTOT YMPÄRISTÖ PALUUARVO)" 'KENTTÄ.kmu'
+    note "the manual pages format cleanly"
 }
 
 case "$SCENARIO" in

@@ -36,6 +36,7 @@ awk '$1 !~ /^d/ { sub(/^\.\//, "/", $6); print $6 }' "$WORK/listing" | LC_ALL=C 
     echo "/usr/share/metainfo/$ID.metainfo.xml"
     echo "/usr/share/mime/packages/$ID.xml"
     echo /usr/share/man/man6/kiemurala.6
+    echo /usr/share/man/fi/man6/kiemurala.6
     for size in 16 22 32 48 64 128 256; do echo "/usr/share/icons/hicolor/${size}x${size}/apps/$ID.png"; done
     echo "/usr/share/icons/hicolor/scalable/apps/$ID.svg"
     for name in Punainen10x10Pää.bmp Punainen10x10Pallo.bmp Punainen10x10Omppu.bmp Palikka10x10.bmp \
