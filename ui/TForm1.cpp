@@ -2,14 +2,9 @@
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMimeData>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "editor/IntegerText.h"
@@ -17,9 +12,6 @@
 #include "play/Messages.h"
 #include "ui/AssetFolder.h"
 #include "ui/Boxes.h"
-#include "ui/FieldDrop.h"
-#include "ui/FieldFiles.h"
-#include "ui/FieldFolders.h"
 #include "ui/FindingsPanel.h"
 #include "ui/PaletteGlyphs.h"
 #include "ui/SoundCues.h"
@@ -263,11 +255,6 @@ void TForm1::Button4Click() {
     fieldEdited();
 }
 
-void TForm1::openFieldFile(const QString& path) {
-    editor_.loadFieldFile(QFileInfo(path).absoluteFilePath().toStdString());
-    fieldEdited();
-}
-
 void TForm1::CheckBox1Click() {
     game_.state().Aanet = CheckBox1->isChecked();
 }
@@ -309,36 +296,6 @@ void TForm1::typed(QKeyEvent* event) {
     }
     for (QChar c : event->text())
         if (c.unicode() < 256) FormKeyPress(static_cast<char>(c.unicode()));
-}
-
-// --- Dropped field files ---------------------------------------------------
-
-QString TForm1::droppableField(const QMimeData* data) const {
-    // Editor mode is when the editor's controls are shown.
-    if (Button1->isHidden()) return {};
-    return kiemurala::droppedFieldFile(data);
-}
-
-void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-    if (droppableField(event->mimeData()).isEmpty()) return event->ignore();
-    event->acceptProposedAction();
-}
-
-void TForm1::dragMoveEvent(QDragMoveEvent* event) {
-    if (droppableField(event->mimeData()).isEmpty()) return event->ignore();
-    event->acceptProposedAction();
-}
-
-void TForm1::dropEvent(QDropEvent* event) {
-    const QString path = droppableField(event->mimeData());
-    if (path.isEmpty()) return event->ignore();
-    event->acceptProposedAction();
-    // Loaded once the drop has finished, so that the source is not kept waiting on an error box.
-    QTimer::singleShot(0, this, [this, path] {
-        if (Button1->isHidden()) return;  // play began meanwhile
-        activateWindow();
-        openFieldFile(path);
-    });
 }
 
 QPushButton* TForm1::buttonForAccessKey(int key) const {
@@ -521,125 +478,5 @@ void TForm1::runLoadCommand() {
         fieldEdited();
         throw;
     }
-    fieldEdited();
-}
-
-// --- The editor's port -----------------------------------------------------
-
-bool TForm1::askClear() {
-    refresh();
-    const bool yes = boxes::askClear(this);
-    restoreFocus();
-    return yes;
-}
-
-std::optional<std::string> TForm1::chooseFieldFile(bool saving, QString& lastChosen) {
-    QFileDialog dialog(this);
-    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    // The open dialog accepts a name of a file that does not exist too; opening it then fails.
-    dialog.setFileMode(QFileDialog::AnyFile);
-    // The two descriptions differ by one letter, as they always have.
-    dialog.setNameFilter(saving ? QStringLiteral("Kiemuralan tallennusmuoto (*.kmu)")
-                                : QStringLiteral("Kiemuralan tallenusmuoto (*.kmu)"));
-    dialog.setDefaultSuffix(QStringLiteral("kmu"));
-    if (saving) dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (lastChosen.isEmpty())
-        dialog.setDirectory(saving ? kiemurala::firstSaveFolder() : kiemurala::firstOpenFolder());
-    else
-        dialog.selectFile(lastChosen);
-    kiemurala::addFieldFoldersToSidebar(dialog);
-    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    restoreFocus();
-    if (!chosen) return std::nullopt;
-    lastChosen = dialog.selectedFiles().constFirst();
-    return lastChosen.toStdString();
-}
-
-std::optional<std::string> TForm1::chooseSaveFile() {
-    return chooseFieldFile(true, lastSaved_);
-}
-
-std::optional<std::string> TForm1::chooseOpenFile() {
-    return chooseFieldFile(false, lastOpened_);
-}
-
-std::string TForm1::writeFile(const std::string& path, const std::string& bytes) {
-    return kiemurala::writeFieldFile(QString::fromStdString(path), bytes);
-}
-
-std::string TForm1::readFile(const std::string& path, const kiemurala::ChunkReader& take) {
-    return kiemurala::readFieldFile(QString::fromStdString(path), take);
-}
-
-std::string TForm1::settingText(kiemurala::Setting setting) {
-    const SpinEdit* spin = setting == kiemurala::Setting::WinLength ? SpinEdit1 : SpinEdit2;
-    return spin->text().toStdString();
-}
-
-void TForm1::setSettingValue(kiemurala::Setting setting, std::int32_t value) {
-    (setting == kiemurala::Setting::WinLength ? SpinEdit1 : SpinEdit2)->setValue(value);
-}
-
-void TForm1::restoreSettingText(kiemurala::Setting setting, const std::string& text) {
-    // Undo gives back the text as it was, also one that is not a number.
-    (setting == kiemurala::Setting::WinLength ? SpinEdit1 : SpinEdit2)->setText(QString::fromStdString(text));
-}
-
-// --- Undo, redo and strokes --------------------------------------------------
-
-void TForm1::createHistoryControls() {
-    // In the free space right of the spin boxes; hidden until there is something to undo.
-    auto hint = [this](const char* text, int y) {
-        auto* label = new QLabel(QString::fromUtf8(text), canvas_);
-        label->move(560, y);
-        label->adjustSize();
-        label->hide();
-        return label;
-    };
-    undoHint_ = hint("Kumoa: Ctrl+Z", 424);
-    redoHint_ = hint("Tee uudelleen: Ctrl+Y", 440);
-
-    auto* undo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
-    connect(undo, &QShortcut::activated, this, &TForm1::undoStep);
-    auto* redo = new QShortcut(this);
-    redo->setKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    connect(redo, &QShortcut::activated, this, &TForm1::redoStep);
-
-    canvas_->onDrag = [this](QPoint point) {
-        editor_.strokeTo(point.x(), point.y(), paletteDown());
-        fieldEdited();
-    };
-    canvas_->onRelease = [this] { editor_.endStroke(); };
-}
-
-void TForm1::fieldEdited() {
-    showHistoryHints();
-    refresh();
-}
-
-void TForm1::showHistoryHints() {
-    const bool editorMode = !Button1->isHidden();
-    undoHint_->setVisible(editorMode && editor_.canUndo());
-    redoHint_->setVisible(editorMode && editor_.canRedo());
-}
-
-bool TForm1::historyKeysWork() const {
-    // During play they undo nothing and reach no handler; in a spin box they are its own.
-    if (Button1->isHidden()) return false;
-    const QWidget* focused = QApplication::focusWidget();
-    for (const QWidget* spin : {static_cast<QWidget*>(SpinEdit1), static_cast<QWidget*>(SpinEdit2)})
-        if (focused != nullptr && (focused == spin || spin->isAncestorOf(focused))) return false;
-    return true;
-}
-
-void TForm1::undoStep() {
-    if (!historyKeysWork()) return;
-    editor_.undo();
-    fieldEdited();
-}
-
-void TForm1::redoStep() {
-    if (!historyKeysWork()) return;
-    editor_.redo();
     fieldEdited();
 }
