@@ -1,7 +1,6 @@
 #include "ui/FieldFolders.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -35,18 +34,6 @@ QString firstOpenFolder() {
     if (holdsAField) return own;
     const QString samples = sampleFieldsFolder();
     return QFileInfo(samples).isDir() ? samples : firstSaveFolder();
-}
-
-void addFieldFoldersToSidebar(QFileDialog& dialog) {
-    // Qt's own first places, the computer and the home folder, then ours. Not
-    // what the dialog remembers from earlier runs, where these folders may have
-    // been elsewhere.
-    QList<QUrl> urls{QUrl(QStringLiteral("file:")), QUrl::fromLocalFile(QDir::homePath())};
-    for (const QString& folder : {sampleFieldsFolder(), playerFieldsFolder()}) {
-        const QUrl url = QUrl::fromLocalFile(folder);
-        if (QFileInfo(folder).isDir() && !urls.contains(url)) urls.append(url);
-    }
-    dialog.setSidebarUrls(urls);
 }
 
 }  // namespace kiemurala

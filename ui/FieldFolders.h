@@ -1,10 +1,6 @@
 #pragma once
 
-#include <QList>
 #include <QString>
-#include <QUrl>
-
-class QFileDialog;
 
 namespace kiemurala {
 
@@ -21,9 +17,5 @@ QString makePlayerFieldsFolder();
 // the open dialog there when it holds a field, else at the samples.
 QString firstSaveFolder();
 QString firstOpenFolder();
-
-// Sets a file dialog's side bar: the computer, the home folder, the samples and
-// the player's folder (those that exist).
-void addFieldFoldersToSidebar(QFileDialog& dialog);
 
 }  // namespace kiemurala

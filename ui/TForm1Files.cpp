@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "ui/Boxes.h"
+#include "ui/FieldDialogs.h"
 #include "ui/FieldDrop.h"
 #include "ui/FieldFiles.h"
 #include "ui/FieldFolders.h"
