@@ -35,7 +35,7 @@ build-fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j$(JOBS)
 
 run: build
-	$(BUILD)/ui/kiemurala
+	$(BUILD)/app/kiemurala
 
 test: build build-asan build-fuzz
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
@@ -66,7 +66,7 @@ fuzz: build-fuzz
 
 # Random keys, clicks and drags on the real window; a failure prints its seed.
 monkey: build
-	bash tests/window/monkey_test.sh $(BUILD)/ui/kiemurala assets $(MONKEY_SEED) $(MONKEY_EVENTS)
+	bash tests/window/monkey_test.sh $(BUILD)/app/kiemurala assets $(MONKEY_SEED) $(MONKEY_EVENTS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

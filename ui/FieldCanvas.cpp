@@ -6,7 +6,7 @@
 #include <array>
 
 #include "model/Geometry.h"
-#include "ui/SpriteFiles.h"
+#include "media/SpriteFiles.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QUrl>
 
-#include "ui/FieldFolders.h"
+#include "media/FieldFolders.h"
 
 namespace kiemurala {
 

@@ -10,12 +10,12 @@
 #include "editor/IntegerText.h"
 #include "model/StartingField.h"
 #include "play/Messages.h"
-#include "ui/AssetFolder.h"
+#include "media/AssetFolder.h"
 #include "ui/Boxes.h"
 #include "ui/FindingsPanel.h"
-#include "ui/PaletteGlyphs.h"
-#include "ui/SoundCues.h"
-#include "ui/SpriteFiles.h"
+#include "media/PaletteGlyphs.h"
+#include "media/SoundCues.h"
+#include "media/SpriteFiles.h"
 
 namespace {
 

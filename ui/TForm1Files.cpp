@@ -10,8 +10,8 @@
 #include "ui/Boxes.h"
 #include "ui/FieldDialogs.h"
 #include "ui/FieldDrop.h"
-#include "ui/FieldFiles.h"
-#include "ui/FieldFolders.h"
+#include "media/FieldFiles.h"
+#include "media/FieldFolders.h"
 #include "ui/TForm1.h"
 
 void TForm1::openFieldFile(const QString& path) {

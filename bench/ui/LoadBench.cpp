@@ -24,7 +24,7 @@
 #include "editor/Editor.h"
 #include "play/Game.h"
 #include "play/QuietGamePort.h"
-#include "ui/FieldFiles.h"
+#include "media/FieldFiles.h"
 
 namespace {
 

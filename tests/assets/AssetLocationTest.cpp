@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "AssetTestSupport.h"
-#include "ui/AssetFolder.h"
+#include "media/AssetFolder.h"
 
 namespace kiemurala {
 namespace {
@@ -18,7 +18,7 @@ TEST(AssetLocation, IsDecidedFromTheVariableThenFromWhereTheProgramLies) {
     ASSERT_TRUE(root.isValid());
     const QString base = root.path();
     // A build tree: the program with an assets/ folder beside it.
-    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/build/ui/assets")));
+    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/build/app/assets")));
     // An installation: bin/ with share/kiemurala beside it.
     ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/prefix/bin")));
     ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/prefix/share/kiemurala")));
@@ -33,12 +33,12 @@ TEST(AssetLocation, IsDecidedFromTheVariableThenFromWhereTheProgramLies) {
         QString expected;
     };
     const std::vector<Case> cases{
-        {"build tree", {}, base + "/build/ui", base + "/build/ui/assets"},
+        {"build tree", {}, base + "/build/app", base + "/build/app/assets"},
         {"installed", {}, base + "/prefix/bin", base + "/prefix/share/kiemurala"},
         {"installed, the folder written untidily", {}, base + "/prefix/./bin/", base + "/prefix/share/kiemurala"},
         {"a file named assets", {}, base + "/odd/bin", base + "/odd/share/kiemurala"},
         {"nothing there: still the installed place", {}, base + "/nowhere/bin", base + "/nowhere/share/kiemurala"},
-        {"the variable first, in a build tree", base + "/mine", base + "/build/ui", base + "/mine"},
+        {"the variable first, in a build tree", base + "/mine", base + "/build/app", base + "/mine"},
         {"the variable first, installed", base + "/mine/", base + "/prefix/bin", base + "/mine"},
     };
     for (const Case& c : cases) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/BmpHeader.h"
+#include "media/BmpHeader.h"
 
 namespace kiemurala {
 namespace {

@@ -13,9 +13,9 @@
 #include "model/BuiltinPictures.h"
 #include "tools/BmpWriter.h"
 #include "tools/SpriteDesigns.h"
-#include "ui/AssetFolder.h"
-#include "ui/BmpHeader.h"
-#include "ui/SpriteFiles.h"
+#include "media/AssetFolder.h"
+#include "media/BmpHeader.h"
+#include "media/SpriteFiles.h"
 
 namespace kiemurala {
 namespace {

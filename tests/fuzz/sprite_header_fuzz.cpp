@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "ui/BmpHeader.h"
+#include "media/BmpHeader.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "WindowTestSupport.h"
-#include "ui/FieldFiles.h"
+#include "media/FieldFiles.h"
 
 namespace kiemurala::widgets {
 namespace {

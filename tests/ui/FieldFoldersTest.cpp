@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "WindowTestSupport.h"
-#include "ui/AppIdentity.h"
-#include "ui/AssetFolder.h"
-#include "ui/FieldFolders.h"
+#include "app/AppIdentity.h"
+#include "media/AssetFolder.h"
+#include "media/FieldFolders.h"
 
 namespace kiemurala::widgets {
 namespace {

@@ -5,7 +5,7 @@
 #include "WindowTestSupport.h"
 #include "model/Kind.h"
 #include "play/Messages.h"
-#include "ui/SpriteFiles.h"
+#include "media/SpriteFiles.h"
 
 namespace kiemurala::widgets {
 namespace {

@@ -18,7 +18,7 @@ set -euo pipefail
 BUILD=${1:?the build folder}
 SOURCE=${2:?the source folder}
 SCENARIO=${3:?a scenario}
-GAME=$BUILD/ui/kiemurala
+GAME=$BUILD/app/kiemurala
 ASSETS=$SOURCE/assets
 
 # shellcheck source=lib.sh

@@ -1,4 +1,4 @@
-#include "ui/PaletteGlyphs.h"
+#include "media/PaletteGlyphs.h"
 
 #include "model/BuiltinPictures.h"
 

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <optional>
 
-#include "ui/AppIdentity.h"
+#include "app/AppIdentity.h"
 #include "ui/Boxes.h"
-#include "ui/CheckCommand.h"
+#include "app/CheckCommand.h"
 #include "ui/TForm1.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/AppIdentity.h"
+#include "app/AppIdentity.h"
 
 namespace kiemurala {
 

@@ -1,4 +1,4 @@
-#include "ui/CheckCommand.h"
+#include "app/CheckCommand.h"
 
 #include <cstdio>
 #include <memory>
@@ -9,8 +9,8 @@
 #include "model/Kind.h"
 #include "play/HandlerError.h"
 #include "play/QuietGamePort.h"
-#include "ui/FieldFiles.h"
-#include "ui/SpriteFiles.h"
+#include "media/FieldFiles.h"
+#include "media/SpriteFiles.h"
 
 namespace {
 

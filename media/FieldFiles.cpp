@@ -1,4 +1,4 @@
-#include "ui/FieldFiles.h"
+#include "media/FieldFiles.h"
 
 #include <unistd.h>
 
@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "ui/SpriteFiles.h"
+#include "media/SpriteFiles.h"
 
 namespace kiemurala {
 

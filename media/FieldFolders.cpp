@@ -1,10 +1,10 @@
-#include "ui/FieldFolders.h"
+#include "media/FieldFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "ui/AssetFolder.h"
+#include "media/AssetFolder.h"
 
 namespace kiemurala {
 

@@ -1,4 +1,4 @@
-#include "ui/AssetFolder.h"
+#include "media/AssetFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

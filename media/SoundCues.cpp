@@ -1,4 +1,4 @@
-#include "ui/SoundCues.h"
+#include "media/SoundCues.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,7 +7,7 @@
 #include <QThread>
 #include <QUrl>
 
-#include "ui/AssetFolder.h"
+#include "media/AssetFolder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/BmpHeader.h"
+#include "media/BmpHeader.h"
 
 namespace kiemurala {
 

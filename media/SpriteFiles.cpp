@@ -1,4 +1,4 @@
-#include "ui/SpriteFiles.h"
+#include "media/SpriteFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,8 +8,8 @@
 #include <memory>
 #include <span>
 
-#include "ui/AssetFolder.h"
-#include "ui/BmpHeader.h"
+#include "media/AssetFolder.h"
+#include "media/BmpHeader.h"
 
 namespace kiemurala {
 
