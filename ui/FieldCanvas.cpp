@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <array>
 
-#include "model/Geometry.h"
 #include "media/SpriteFiles.h"
+#include "model/Geometry.h"
 
 namespace {
 

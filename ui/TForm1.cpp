@@ -1,21 +1,24 @@
 #include "ui/TForm1.h"
 
 #include <QApplication>
-#include <QButtonGroup>
-#include <QFontDatabase>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include "editor/IntegerText.h"
-#include "model/StartingField.h"
-#include "play/Messages.h"
 #include "media/AssetFolder.h"
-#include "ui/Boxes.h"
-#include "ui/FindingsPanel.h"
-#include "media/PaletteGlyphs.h"
 #include "media/SoundCues.h"
 #include "media/SpriteFiles.h"
+#include "model/StartingField.h"
+#include "play/Messages.h"
+#include "ui/Boxes.h"
+#include "ui/FieldFilesFace.h"
+#include "ui/FindingsFeed.h"
+#include "ui/FindingsPanel.h"
+#include "ui/GameClock.h"
+#include "ui/HistoryFace.h"
+#include "ui/KeyboardFocus.h"
+#include "ui/Palette.h"
+#include "ui/WindowLook.h"
 
 namespace {
 
@@ -23,45 +26,13 @@ QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Hints vanish five seconds after they are shown.
-constexpr int HintHidePause = 5000;
+using look::place;
+using look::setHint;
 
-// The first of the wanted families that is installed, so that a font of the
-// same widths stands in for a missing one rather than whatever the system picks.
-QString installedFamily(std::initializer_list<const char*> wanted) {
-    const QStringList installed = QFontDatabase::families();
-    for (const char* family : wanted)
-        if (installed.contains(QString::fromLatin1(family), Qt::CaseInsensitive)) return QString::fromLatin1(family);
-    return QString::fromLatin1(*wanted.begin());
-}
-
-// The font of the window's controls, or the closest one present.
-QFont windowFont() {
-    QFont font(installedFamily({"MS Sans Serif", "Microsoft Sans Serif", "Arial", "Liberation Sans", "DejaVu Sans"}));
-    font.setPixelSize(11);
-    return font;
-}
-
-QFont lengthFont() {
-    QFont font(installedFamily({"Times New Roman", "Liberation Serif", "Nimbus Roman", "DejaVu Serif"}));
-    font.setPixelSize(29);
-    font.setBold(true);
-    return font;
-}
-
-template <class Widget>
-Widget* place(Widget* widget, int x, int y, int width, int height) {
-    widget->setGeometry(x, y, width, height);
-    return widget;
-}
-
-void setHint(QWidget* widget, const QString& hint) {
-    widget->setToolTip(hint);
-    widget->setToolTipDuration(HintHidePause);
-}
-
-QColor buttonFace() {
-    return QApplication::palette().color(QPalette::Button);
+// The control or a part of it holds the keyboard focus.
+bool holdsFocus(const QWidget* control) {
+    const QWidget* focused = QApplication::focusWidget();
+    return focused != nullptr && (focused == control || control->isAncestorOf(focused));
 }
 
 }  // namespace
@@ -69,12 +40,12 @@ QColor buttonFace() {
 TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, *this, *this) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(fromUtf8(kiemurala::Text::Caption));
-    setFont(windowFont());
+    setFont(look::windowFont());
     setGeometry(207, 127, 349, 401);
     setAcceptDrops(true);
 
     canvas_ = new FieldCanvas(game_.field());
-    canvas_->setBackground(buttonFace());
+    canvas_->setBackground(look::buttonFace());
     scroll_ = new QScrollArea(this);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setFocusPolicy(Qt::NoFocus);
@@ -85,18 +56,22 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
     layout->addWidget(scroll_);
 
     createControls();
+    focus_ = new KeyboardFocus(this, canvas_,
+                               {[this] { return tabOrder(); }, [this](int key) { return buttonForAccessKey(key); },
+                                [this](char key) { FormKeyPress(key); }});
+    for (QWidget* control : {Button1, Button2, Button3, Button4}) focus_->watchAccessKeys(control);
+    focus_->watchAccessKeys(CheckBox1);
     kiemurala::createStartingField(game_.field());
-    findings_ = new FindingsPanel(canvas_);
-    for (SpinEdit* spin : {SpinEdit1, SpinEdit2})
-        connect(spin->findChild<QLineEdit*>(), &QLineEdit::textChanged, this, &TForm1::updateFindings);
-    createHistoryControls();
+    findings_ = new FindingsFeed(canvas_, game_, SpinEdit1, SpinEdit2);
+    history_ = new HistoryFace(
+        this, canvas_, editor_,
+        {[this] { return editorMode(); }, [this] { return holdsFocus(SpinEdit1) || holdsFocus(SpinEdit2); },
+         [this] { return paletteDown(); }, [this] { fieldEdited(); }});
+    files_ = new FieldFilesFace(
+        this, editor_, {[this] { return editorMode(); }, [this] { restoreFocus(); }, [this] { fieldEdited(); }});
 
-    canvas_->onKey = [this](QKeyEvent* event) { typed(event); };
+    canvas_->onKey = [this](QKeyEvent* event) { focus_->typed(event); };
     canvas_->onBarePress = [this](QPoint point) { FormMouseDown(point.x(), point.y()); };
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        for (QWidget* control : tabOrder())
-            if (now != nullptr && (now == control || control->isAncestorOf(now))) lastFocused_ = control;
-    });
 
     sounds_ = std::make_unique<SoundCues>();
     // The cues go while the event loop still runs; see SoundCues::shutDown.
@@ -105,39 +80,24 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
     if (!startupError_.isEmpty()) return;
 
     game_.FormCreate();
-    updateFindings();
-    TuliPalloTimer->start();
+    findings_->update();
+    clock_->startFireballs();
 }
 
 TForm1::~TForm1() {
-    // The controls are destroyed after this window part of the object; the focus
-    // changes that causes must not reach the handler that remembers the last one.
-    if (qApp != nullptr) disconnect(qApp, &QApplication::focusChanged, this, nullptr);
-    Timer1->stop();
-    TuliPalloTimer->stop();
+    focus_->stopWatching();
+    clock_->stopAll();
     // While every part of the window is still there to answer the events that shutting sound down lets through.
     sounds_.reset();
 }
 
 void TForm1::createControls() {
-    auto paletteButton = [this](kiemurala::Sprite sprite, int x, const char* hint) {
-        auto* button = place(new QToolButton(canvas_), x, 424, 23, 22);
-        const QImage glyph = paletteGlyph(sprite);
-        button->setIcon(QIcon(QPixmap::fromImage(glyph)));
-        button->setIconSize(glyph.size());
-        button->setCheckable(true);
-        button->setFocusPolicy(Qt::NoFocus);
-        setHint(button, QString::fromUtf8(hint));
-        palette_->addButton(button);
-        return button;
-    };
-    palette_ = new QButtonGroup(this);
-    palette_->setExclusive(true);
-    OmenaNappi = paletteButton(kiemurala::Sprite::Apple, 8, "Omena");
-    UkkoNappi = paletteButton(kiemurala::Sprite::Man, 40, "Ukko");
-    TiiliNappi = paletteButton(kiemurala::Sprite::Brick, 72, "Tiili");
-    PalikkaNappi = paletteButton(kiemurala::Sprite::Block, 104, "Palikka");
-    KarkkiNappi = paletteButton(kiemurala::Sprite::Candy, 136, "Karkki");
+    palette_ = new Palette(canvas_);
+    OmenaNappi = palette_->OmenaNappi;
+    UkkoNappi = palette_->UkkoNappi;
+    TiiliNappi = palette_->TiiliNappi;
+    PalikkaNappi = palette_->PalikkaNappi;
+    KarkkiNappi = palette_->KarkkiNappi;
 
     Label1 = place(new QLabel(QString::fromUtf8("Voittoon tarvittava madon pituus:"), canvas_), 384, 424, 155, 13);
     setHint(Label1, QString::fromUtf8(
@@ -149,14 +109,13 @@ void TForm1::createControls() {
     setHint(Label2, QString::fromUtf8("Kuinka nopeasti mato liikkuu yhden pykälän (1000 ms = 1 s)"));
 
     PituusLabel = new QLabel(QStringLiteral("3 / 19"), canvas_);
-    PituusLabel->setFont(lengthFont());
+    PituusLabel->setFont(look::lengthFont());
     PituusLabel->move(682, 20);
     PituusLabel->adjustSize();
 
     auto pushButton = [this](const char* text, int x, int y) {
         auto* button = place(new QPushButton(QString::fromUtf8(text), canvas_), x, y, 75, 22);
         button->setAutoDefault(true);
-        button->installEventFilter(this);
         return button;
     };
     Button1 = pushButton("&Valmis!", 256, 424);
@@ -172,7 +131,6 @@ void TForm1::createControls() {
 
     CheckBox1 = place(new QCheckBox(QString::fromUtf8("Äänet"), canvas_), 384, 520, 65, 17);
     CheckBox1->setChecked(true);
-    CheckBox1->installEventFilter(this);
 
     Button3 = pushButton("T&allenna...", 176, 457);
     Button4 = pushButton("&Lataa...", 256, 457);
@@ -180,18 +138,16 @@ void TForm1::createControls() {
     const auto order = tabOrder();
     for (std::size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(200);
-    TuliPalloTimer = new QTimer(this);
-    TuliPalloTimer->setInterval(300);
+    clock_ = new GameClock(
+        this, [this] { Timer1Timer(); }, [this] { TuliPalloTimerTimer(); });
+    Timer1 = clock_->movementTimer();
+    TuliPalloTimer = clock_->fireballTimer();
 
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     connect(CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
-    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
-    connect(TuliPalloTimer, &QTimer::timeout, this, &TForm1::TuliPalloTimerTimer);
 }
 
 std::array<QWidget*, 14> TForm1::editorControls() const {
@@ -226,13 +182,7 @@ void TForm1::FormMouseDown(int x, int y) {
 }
 
 kiemurala::PaletteKind TForm1::paletteDown() const {
-    // Tested in this order; at most one is down.
-    if (OmenaNappi->isChecked()) return kiemurala::PaletteKind::Apple;
-    if (PalikkaNappi->isChecked()) return kiemurala::PaletteKind::Block;
-    if (TiiliNappi->isChecked()) return kiemurala::PaletteKind::Brick;
-    if (UkkoNappi->isChecked()) return kiemurala::PaletteKind::Man;
-    if (KarkkiNappi->isChecked()) return kiemurala::PaletteKind::Candy;
-    return kiemurala::PaletteKind::None;
+    return palette_->down();
 }
 
 void TForm1::Button1Click() {
@@ -262,40 +212,11 @@ void TForm1::CheckBox1Click() {
 // --- Keyboard and focus ----------------------------------------------------
 
 bool TForm1::windowHoldsFocus() const {
-    const QWidget* focused = QApplication::focusWidget();
-    if (focused == nullptr) return true;
-    for (QWidget* control : tabOrder())
-        if (focused == control || control->isAncestorOf(focused)) return false;
-    return true;
+    return focus_->windowHoldsFocus();
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
-    typed(event);
-}
-
-void TForm1::typed(QKeyEvent* event) {
-    // A key that a control let pass never reaches the game.
-    event->accept();
-    if (!windowHoldsFocus()) return;
-    // Arrow keys steer like the keypad digits they share keys with.
-    switch (event->key()) {
-        case Qt::Key_Up:
-            FormKeyPress('8');
-            return;
-        case Qt::Key_Down:
-            FormKeyPress('2');
-            return;
-        case Qt::Key_Left:
-            FormKeyPress('4');
-            return;
-        case Qt::Key_Right:
-            FormKeyPress('6');
-            return;
-        default:
-            break;
-    }
-    for (QChar c : event->text())
-        if (c.unicode() < 256) FormKeyPress(static_cast<char>(c.unicode()));
+    focus_->typed(event);
 }
 
 QPushButton* TForm1::buttonForAccessKey(int key) const {
@@ -313,29 +234,6 @@ QPushButton* TForm1::buttonForAccessKey(int key) const {
     }
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    // An access key presses its button at once, as Enter does, rather than after
-    // Qt's pressed-look animation: keys typed right after it must find the new mode.
-    if (event->type() == QEvent::Shortcut) {
-        if (auto* button = qobject_cast<QPushButton*>(watched); button != nullptr && button->isVisible()) {
-            button->click();
-            return true;
-        }
-    }
-    // While a push button or the check box holds the focus, an access key works without Alt.
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            QPushButton* button = buttonForAccessKey(key->key());
-            if (button != nullptr && button->isVisible() && button->isEnabled()) {
-                button->click();
-                return true;
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 bool TForm1::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
         const bool handled = QWidget::event(event);
@@ -346,35 +244,48 @@ bool TForm1::event(QEvent* event) {
 }
 
 void TForm1::restoreFocus() {
-    QWidget* target = nullptr;
-    if (lastFocused_ && lastFocused_->isVisible() && lastFocused_->isEnabled()) {
-        target = lastFocused_;
-    } else {
-        for (QWidget* control : tabOrder())
-            if (control->isVisible() && control->isEnabled()) {
-                target = control;
-                break;
-            }
-    }
-    if (target != nullptr)
-        target->setFocus(Qt::ActiveWindowFocusReason);
-    else
-        canvas_->setFocus(Qt::ActiveWindowFocusReason);
+    focus_->restore();
 }
 
 void TForm1::refresh() {
     canvas_->update();
     // Placing, clearing, loading and fireballs in editor mode all change the field.
-    updateFindings();
+    findings_->update();
 }
 
-// --- The field check -------------------------------------------------------
+void TForm1::fieldEdited() {
+    history_->showHints();
+    refresh();
+}
 
-void TForm1::updateFindings() {
-    // Only the editor shows it; play changes the field every tick.
-    if (findings_ == nullptr || findings_->isHidden()) return;
-    findings_->setResult(kiemurala::checkField(game_.field(), game_.state().Suunta, SpinEdit1->text().toStdString(),
-                                               SpinEdit2->text().toStdString()));
+// --- The faces -------------------------------------------------------------
+
+FindingsPanel* TForm1::findingsPanel() const {
+    return findings_->panel();
+}
+
+QLabel* TForm1::undoHint() const {
+    return history_->undoHint();
+}
+
+QLabel* TForm1::redoHint() const {
+    return history_->redoHint();
+}
+
+void TForm1::openFieldFile(const QString& path) {
+    files_->open(path);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    files_->dragEnter(event);
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+    files_->dragMove(event);
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    files_->drop(event);
 }
 
 // --- The port --------------------------------------------------------------
@@ -407,15 +318,10 @@ kiemurala::SpriteResult TForm1::readSprite(kiemurala::Sprite sprite) {
 }
 
 void TForm1::setEditorControlsVisible(bool visible) {
-    if (!visible && !windowHoldsFocus()) {
-        // The focus goes to the window itself, and no control counts as having held it.
-        canvas_->setFocus(Qt::OtherFocusReason);
-        lastFocused_ = nullptr;
-    }
+    if (!visible) focus_->controlsHiding();
     for (QWidget* control : editorControls()) control->setVisible(visible);
-    if (findings_ != nullptr) findings_->setVisible(visible);
-    updateFindings();
-    showHistoryHints();
+    findings_->setVisible(visible);
+    history_->showHints();
 }
 
 void TForm1::setBorderVisible(bool visible) {
@@ -425,7 +331,7 @@ void TForm1::setBorderVisible(bool visible) {
 void TForm1::setColour(kiemurala::WindowColour colour) {
     switch (colour) {
         case kiemurala::WindowColour::ButtonFace:
-            canvas_->setBackground(buttonFace());
+            canvas_->setBackground(look::buttonFace());
             break;
         case kiemurala::WindowColour::Black:
             canvas_->setBackground(QColor(0, 0, 0));
@@ -445,24 +351,24 @@ void TForm1::setLengthText(const std::string& text) {
     PituusLabel->adjustSize();
 }
 
+bool TForm1::movementTimerRunning() const {
+    return clock_->movementRunning();
+}
+
+std::uint32_t TForm1::movementTimerInterval() const {
+    return clock_->movementInterval();
+}
+
 void TForm1::setMovementTimerInterval(std::uint32_t milliseconds) {
-    movementInterval_ = milliseconds;
-    if (movementTimerOn_) startMovementTimer();
+    clock_->setMovementInterval(milliseconds);
 }
 
 void TForm1::startMovementTimer() {
-    movementTimerOn_ = true;
-    // An interval of 0, or of 2^31 ms and more, never fires.
-    if (movementInterval_ == 0 || movementInterval_ > 0x7FFFFFFFu) {
-        Timer1->stop();
-        return;
-    }
-    Timer1->start(static_cast<int>(movementInterval_));
+    clock_->startMovement();
 }
 
 void TForm1::stopMovementTimer() {
-    movementTimerOn_ = false;
-    Timer1->stop();
+    clock_->stopMovement();
 }
 
 void TForm1::closeWindow() {
@@ -479,4 +385,43 @@ void TForm1::runLoadCommand() {
         throw;
     }
     fieldEdited();
+}
+
+// --- The editor's port -----------------------------------------------------
+
+bool TForm1::askClear() {
+    refresh();
+    const bool yes = boxes::askClear(this);
+    restoreFocus();
+    return yes;
+}
+
+std::optional<std::string> TForm1::chooseSaveFile() {
+    return files_->chooseSaveFile();
+}
+
+std::optional<std::string> TForm1::chooseOpenFile() {
+    return files_->chooseOpenFile();
+}
+
+std::string TForm1::writeFile(const std::string& path, const std::string& bytes) {
+    return files_->writeFile(path, bytes);
+}
+
+std::string TForm1::readFile(const std::string& path, const kiemurala::ChunkReader& take) {
+    return files_->readFile(path, take);
+}
+
+std::string TForm1::settingText(kiemurala::Setting setting) {
+    const SpinEdit* spin = setting == kiemurala::Setting::WinLength ? SpinEdit1 : SpinEdit2;
+    return spin->text().toStdString();
+}
+
+void TForm1::setSettingValue(kiemurala::Setting setting, std::int32_t value) {
+    (setting == kiemurala::Setting::WinLength ? SpinEdit1 : SpinEdit2)->setValue(value);
+}
+
+void TForm1::restoreSettingText(kiemurala::Setting setting, const std::string& text) {
+    // Undo gives back the text as it was, also one that is not a number.
+    (setting == kiemurala::Setting::WinLength ? SpinEdit1 : SpinEdit2)->setText(QString::fromStdString(text));
 }

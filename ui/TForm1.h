@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -18,10 +17,14 @@
 #include "ui/FieldCanvas.h"
 #include "ui/SpinEdit.h"
 
-class QButtonGroup;
-class QMimeData;
 class SoundCues;
 class FindingsPanel;
+class FindingsFeed;
+class FieldFilesFace;
+class GameClock;
+class HistoryFace;
+class KeyboardFocus;
+class Palette;
 
 // The main window `Form1`: the field editor and the play field in one. It is
 // thin: its handlers hand each event to the rules, and it carries out what the
@@ -35,7 +38,7 @@ public:
     kiemurala::Game& game() { return game_; }
     const kiemurala::Editor& editor() const { return editor_; }
     FieldCanvas* clientArea() const { return canvas_; }
-    FindingsPanel* findingsPanel() const { return findings_; }
+    FindingsPanel* findingsPanel() const;
 
     // Handlers, one per event.
     void Timer1Timer();
@@ -57,8 +60,8 @@ public:
     // Whether typed characters now reach FormKeyPress: no input control holds the focus.
     bool windowHoldsFocus() const;
     // The movement timer as the game sees it: it may be "running" with an interval that never fires.
-    bool movementTimerRunning() const { return movementTimerOn_; }
-    std::uint32_t movementTimerInterval() const { return movementInterval_; }
+    bool movementTimerRunning() const;
+    std::uint32_t movementTimerInterval() const;
     bool borderShown() const { return canvas_->borderShown(); }
     // Set when a sound file could not be opened: the window must not be shown.
     const QString& startupError() const { return startupError_; }
@@ -115,12 +118,11 @@ public:
     std::array<QWidget*, 7> tabOrder() const;
 
     // "Kumoa: Ctrl+Z" and "Tee uudelleen: Ctrl+Y", shown in editor mode while there is a step to undo or redo.
-    QLabel* undoHint() const { return undoHint_; }
-    QLabel* redoHint() const { return redoHint_; }
+    QLabel* undoHint() const;
+    QLabel* redoHint() const;
 
 protected:
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     // A field file dropped on the window loads in editor mode; during play drops are refused.
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -129,42 +131,26 @@ protected:
 
 private:
     void createControls();
-    void typed(QKeyEvent* event);
     // A box or dialog closed, or the window became active again.
     void restoreFocus();
     void refresh();
+    // After every change the editor makes: the history's hints follow, and the field is drawn again.
+    void fieldEdited();
+    bool editorMode() const { return !Button1->isHidden(); }
     QPushButton* buttonForAccessKey(int key) const;
-    // The save or open dialog, starting at the file last chosen in it.
-    std::optional<std::string> chooseFieldFile(bool saving, QString& lastChosen);
-    // The field file that a drop would load now: empty during play or when the drop holds no single field file.
-    QString droppableField(const QMimeData* data) const;
-
-    // The field check beside the field in editor mode.
-    void updateFindings();
-    FindingsPanel* findings_ = nullptr;
 
     kiemurala::Game game_;
     kiemurala::Editor editor_;
-    // The file last chosen in each dialog, offered when it opens again.
-    QString lastSaved_;
-    QString lastOpened_;
     QScrollArea* scroll_ = nullptr;
     FieldCanvas* canvas_ = nullptr;
-    QButtonGroup* palette_ = nullptr;
+    Palette* palette_ = nullptr;
     std::unique_ptr<SoundCues> sounds_;
-    QPointer<QWidget> lastFocused_;
-    bool movementTimerOn_ = false;
-    std::uint32_t movementInterval_ = 200;
     QString startupError_;
 
-    // --- Undo, redo and strokes ------------------------------------------------
-    void createHistoryControls();
-    // After every change the editor makes: the hints follow the history, and the field is drawn again.
-    void fieldEdited();
-    void showHistoryHints();
-    bool historyKeysWork() const;
-    void undoStep();
-    void redoStep();
-    QLabel* undoHint_ = nullptr;
-    QLabel* redoHint_ = nullptr;
+    // The window's faces, each a class of its own.
+    GameClock* clock_ = nullptr;
+    KeyboardFocus* focus_ = nullptr;
+    FindingsFeed* findings_ = nullptr;
+    HistoryFace* history_ = nullptr;
+    FieldFilesFace* files_ = nullptr;
 };

@@ -1,65 +1,58 @@
-// The window's side of field files: the save and open dialogs, reading and
-// writing through the bounded field-file routines, the spin boxes' settings,
-// and a field file named on the command line or dropped on the window.
+#include "ui/FieldFilesFace.h"
+
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QTimer>
+#include <QWidget>
 
-#include "ui/Boxes.h"
-#include "ui/FieldDialogs.h"
-#include "ui/FieldDrop.h"
 #include "media/FieldFiles.h"
 #include "media/FieldFolders.h"
-#include "ui/TForm1.h"
+#include "ui/FieldDialogs.h"
+#include "ui/FieldDrop.h"
 
-void TForm1::openFieldFile(const QString& path) {
+FieldFilesFace::FieldFilesFace(QWidget* window, kiemurala::Editor& editor, Hooks hooks)
+    : QObject(window), window_(window), editor_(editor), hooks_(std::move(hooks)) {}
+
+void FieldFilesFace::open(const QString& path) {
     editor_.loadFieldFile(QFileInfo(path).absoluteFilePath().toStdString());
-    fieldEdited();
+    hooks_.edited();
 }
 
 // --- Dropped field files ---------------------------------------------------
 
-QString TForm1::droppableField(const QMimeData* data) const {
-    // Editor mode is when the editor's controls are shown.
-    if (Button1->isHidden()) return {};
+QString FieldFilesFace::droppableField(const QMimeData* data) const {
+    if (!hooks_.editorMode()) return {};
     return kiemurala::droppedFieldFile(data);
 }
 
-void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+void FieldFilesFace::dragEnter(QDragEnterEvent* event) {
     if (droppableField(event->mimeData()).isEmpty()) return event->ignore();
     event->acceptProposedAction();
 }
 
-void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+void FieldFilesFace::dragMove(QDragMoveEvent* event) {
     if (droppableField(event->mimeData()).isEmpty()) return event->ignore();
     event->acceptProposedAction();
 }
 
-void TForm1::dropEvent(QDropEvent* event) {
+void FieldFilesFace::drop(QDropEvent* event) {
     const QString path = droppableField(event->mimeData());
     if (path.isEmpty()) return event->ignore();
     event->acceptProposedAction();
     // Loaded once the drop has finished, so that the source is not kept waiting on an error box.
-    QTimer::singleShot(0, this, [this, path] {
-        if (Button1->isHidden()) return;  // play began meanwhile
-        activateWindow();
-        openFieldFile(path);
+    QTimer::singleShot(0, window_, [this, path] {
+        if (!hooks_.editorMode()) return;  // play began meanwhile
+        window_->activateWindow();
+        open(path);
     });
 }
 
-// --- The editor's port -----------------------------------------------------
+// --- Dialogs, reading and writing --------------------------------------------
 
-bool TForm1::askClear() {
-    refresh();
-    const bool yes = boxes::askClear(this);
-    restoreFocus();
-    return yes;
-}
-
-std::optional<std::string> TForm1::chooseFieldFile(bool saving, QString& lastChosen) {
-    QFileDialog dialog(this);
+std::optional<std::string> FieldFilesFace::chooseFieldFile(bool saving, QString& lastChosen) {
+    QFileDialog dialog(window_);
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // The open dialog accepts a name of a file that does not exist too; opening it then fails.
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -74,38 +67,24 @@ std::optional<std::string> TForm1::chooseFieldFile(bool saving, QString& lastCho
         dialog.selectFile(lastChosen);
     kiemurala::addFieldFoldersToSidebar(dialog);
     const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    restoreFocus();
+    hooks_.restoreFocus();
     if (!chosen) return std::nullopt;
     lastChosen = dialog.selectedFiles().constFirst();
     return lastChosen.toStdString();
 }
 
-std::optional<std::string> TForm1::chooseSaveFile() {
+std::optional<std::string> FieldFilesFace::chooseSaveFile() {
     return chooseFieldFile(true, lastSaved_);
 }
 
-std::optional<std::string> TForm1::chooseOpenFile() {
+std::optional<std::string> FieldFilesFace::chooseOpenFile() {
     return chooseFieldFile(false, lastOpened_);
 }
 
-std::string TForm1::writeFile(const std::string& path, const std::string& bytes) {
+std::string FieldFilesFace::writeFile(const std::string& path, const std::string& bytes) {
     return kiemurala::writeFieldFile(QString::fromStdString(path), bytes);
 }
 
-std::string TForm1::readFile(const std::string& path, const kiemurala::ChunkReader& take) {
+std::string FieldFilesFace::readFile(const std::string& path, const kiemurala::ChunkReader& take) {
     return kiemurala::readFieldFile(QString::fromStdString(path), take);
-}
-
-std::string TForm1::settingText(kiemurala::Setting setting) {
-    const SpinEdit* spin = setting == kiemurala::Setting::WinLength ? SpinEdit1 : SpinEdit2;
-    return spin->text().toStdString();
-}
-
-void TForm1::setSettingValue(kiemurala::Setting setting, std::int32_t value) {
-    (setting == kiemurala::Setting::WinLength ? SpinEdit1 : SpinEdit2)->setValue(value);
-}
-
-void TForm1::restoreSettingText(kiemurala::Setting setting, const std::string& text) {
-    // Undo gives back the text as it was, also one that is not a number.
-    (setting == kiemurala::Setting::WinLength ? SpinEdit1 : SpinEdit2)->setText(QString::fromStdString(text));
 }

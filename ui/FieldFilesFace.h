@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "editor/Editor.h"
+#include "editor/EditorPort.h"
+
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QMimeData;
+class QWidget;
+
+// Field files in the window: the save and open dialogs, reading and writing
+// through the bounded field-file routines, and a field file named on the
+// command line or dropped on the window.
+class FieldFilesFace : public QObject {
+    Q_OBJECT
+public:
+    // What the face asks of the window.
+    struct Hooks {
+        std::function<bool()> editorMode;
+        // A box or dialog closed: the focus goes back where it was.
+        std::function<void()> restoreFocus;
+        // After a load: the history's hints follow, and the field is drawn again.
+        std::function<void()> edited;
+    };
+
+    FieldFilesFace(QWidget* window, kiemurala::Editor& editor, Hooks hooks);
+
+    // The dialogs, each starting at the file last chosen in it.
+    std::optional<std::string> chooseSaveFile();
+    std::optional<std::string> chooseOpenFile();
+    std::string writeFile(const std::string& path, const std::string& bytes);
+    std::string readFile(const std::string& path, const kiemurala::ChunkReader& take);
+
+    // Loads a field file as the load command does once its dialog has given the file.
+    void open(const QString& path);
+
+    // A field file dropped on the window loads in editor mode; during play drops are refused.
+    void dragEnter(QDragEnterEvent* event);
+    void dragMove(QDragMoveEvent* event);
+    void drop(QDropEvent* event);
+
+private:
+    std::optional<std::string> chooseFieldFile(bool saving, QString& lastChosen);
+    // The field file that a drop would load now: empty during play or when the drop holds no single field file.
+    QString droppableField(const QMimeData* data) const;
+
+    QWidget* window_;
+    kiemurala::Editor& editor_;
+    Hooks hooks_;
+    // The file last chosen in each dialog, offered when it opens again.
+    QString lastSaved_;
+    QString lastOpened_;
+};

@@ -1,0 +1,26 @@
+#include "ui/FindingsFeed.h"
+
+#include <QLineEdit>
+
+#include "editor/FieldCheck.h"
+#include "ui/FindingsPanel.h"
+#include "ui/SpinEdit.h"
+
+FindingsFeed::FindingsFeed(QWidget* canvas, const kiemurala::Game& game, SpinEdit* winLength, SpinEdit* interval)
+    : QObject(canvas), game_(game), winLength_(winLength), interval_(interval) {
+    panel_ = new FindingsPanel(canvas);
+    for (SpinEdit* spin : {winLength_, interval_})
+        connect(spin->findChild<QLineEdit*>(), &QLineEdit::textChanged, this, &FindingsFeed::update);
+}
+
+void FindingsFeed::setVisible(bool visible) {
+    panel_->setVisible(visible);
+    update();
+}
+
+void FindingsFeed::update() {
+    // Only the editor shows it; play changes the field every tick.
+    if (panel_->isHidden()) return;
+    panel_->setResult(kiemurala::checkField(game_.field(), game_.state().Suunta, winLength_->text().toStdString(),
+                                            interval_->text().toStdString()));
+}

@@ -1,0 +1,36 @@
+#include "ui/Palette.h"
+
+#include <QButtonGroup>
+
+#include "media/PaletteGlyphs.h"
+#include "ui/WindowLook.h"
+
+Palette::Palette(QWidget* canvas) : QObject(canvas), group_(new QButtonGroup(this)) {
+    auto button = [this, canvas](kiemurala::Sprite sprite, int x, const char* hint) {
+        auto* button = look::place(new QToolButton(canvas), x, 424, 23, 22);
+        const QImage glyph = paletteGlyph(sprite);
+        button->setIcon(QIcon(QPixmap::fromImage(glyph)));
+        button->setIconSize(glyph.size());
+        button->setCheckable(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        look::setHint(button, QString::fromUtf8(hint));
+        group_->addButton(button);
+        return button;
+    };
+    group_->setExclusive(true);
+    OmenaNappi = button(kiemurala::Sprite::Apple, 8, "Omena");
+    UkkoNappi = button(kiemurala::Sprite::Man, 40, "Ukko");
+    TiiliNappi = button(kiemurala::Sprite::Brick, 72, "Tiili");
+    PalikkaNappi = button(kiemurala::Sprite::Block, 104, "Palikka");
+    KarkkiNappi = button(kiemurala::Sprite::Candy, 136, "Karkki");
+}
+
+kiemurala::PaletteKind Palette::down() const {
+    // Tested in this order; at most one is down.
+    if (OmenaNappi->isChecked()) return kiemurala::PaletteKind::Apple;
+    if (PalikkaNappi->isChecked()) return kiemurala::PaletteKind::Block;
+    if (TiiliNappi->isChecked()) return kiemurala::PaletteKind::Brick;
+    if (UkkoNappi->isChecked()) return kiemurala::PaletteKind::Man;
+    if (KarkkiNappi->isChecked()) return kiemurala::PaletteKind::Candy;
+    return kiemurala::PaletteKind::None;
+}
