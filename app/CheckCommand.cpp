@@ -5,12 +5,12 @@
 
 #include "editor/Editor.h"
 #include "editor/FieldCheck.h"
+#include "media/FieldFiles.h"
+#include "media/SpriteFiles.h"
 #include "model/Direction.h"
 #include "model/Kind.h"
 #include "play/HandlerError.h"
 #include "play/QuietGamePort.h"
-#include "media/FieldFiles.h"
-#include "media/SpriteFiles.h"
 
 namespace {
 

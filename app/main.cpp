@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "app/AppIdentity.h"
-#include "ui/Boxes.h"
 #include "app/CheckCommand.h"
+#include "ui/Boxes.h"
 #include "ui/TForm1.h"
 
 namespace {
@@ -34,9 +34,10 @@ constexpr int UsageError = 2;
 // when the application object is made; they pass here unlisted.
 void acceptToolkitOptions(QCommandLineParser& parser) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const char* const withValue[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
-                                     "qmljsdebugger", "qwindowgeometry", "qwindowicon", "qwindowtitle",
-                                     "session", "display", "geometry", "style", "stylesheet"};
+    const char* const withValue[] = {
+        "platform",    "platformpluginpath", "platformtheme", "plugin",  "qmljsdebugger", "qwindowgeometry",
+        "qwindowicon", "qwindowtitle",       "session",       "display", "geometry",      "style",
+        "stylesheet"};
     const char* const flags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
     for (const char* name : withValue) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
@@ -85,11 +86,11 @@ std::optional<int> readCommandLine(const QStringList& arguments, QString& field)
     describeCommandLine(parser);
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
-        usageError(unknown.isEmpty() ? parser.errorText()
-                                     : QString::fromUtf8("tuntematon valitsin %1%2")
-                                           .arg(unknown.constFirst().size() == 1 ? QStringLiteral("-")
-                                                                                 : QStringLiteral("--"),
-                                                unknown.constFirst()));
+        usageError(unknown.isEmpty()
+                       ? parser.errorText()
+                       : QString::fromUtf8("tuntematon valitsin %1%2")
+                             .arg(unknown.constFirst().size() == 1 ? QStringLiteral("-") : QStringLiteral("--"),
+                                  unknown.constFirst()));
         return UsageError;
     }
     if (parser.isSet(QStringLiteral("help"))) {

@@ -22,9 +22,9 @@
 #include <string>
 
 #include "editor/Editor.h"
+#include "media/FieldFiles.h"
 #include "play/Game.h"
 #include "play/QuietGamePort.h"
-#include "media/FieldFiles.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "AssetTestSupport.h"
-#include "model/BuiltinPictures.h"
-#include "tools/BmpWriter.h"
-#include "tools/SpriteDesigns.h"
 #include "media/AssetFolder.h"
 #include "media/BmpHeader.h"
 #include "media/SpriteFiles.h"
+#include "model/BuiltinPictures.h"
+#include "tools/BmpWriter.h"
+#include "tools/SpriteDesigns.h"
 
 namespace kiemurala {
 namespace {
@@ -65,8 +65,7 @@ TEST_F(SpriteFilesTest, TheHeadIsFoundUnderItsNameWithTheUmlaut) {
 TEST_F(SpriteFilesTest, AMissingFileCannotBeOpenedAndTheMessageNamesItsFullPath) {
     const SpriteResult result = readSpriteFile(Sprite::Head);
     EXPECT_FALSE(result.picture);
-    const QString expected =
-        QStringLiteral("Cannot open file %1").arg(QDir::toNativeSeparators(pathOf(Sprite::Head)));
+    const QString expected = QStringLiteral("Cannot open file %1").arg(QDir::toNativeSeparators(pathOf(Sprite::Head)));
     EXPECT_EQ(result.error, expected.toStdString());
     EXPECT_NE(result.error.find("Punainen10x10Pää.bmp"), std::string::npos);
 }
@@ -167,13 +166,13 @@ QByteArray tinyRunLengthBitmap(std::uint32_t width, std::uint32_t height) {
     putU32(bytes, 14, 40);
     putU32(bytes, 18, width);
     putU32(bytes, 22, height);
-    bytes[26] = 1;          // planes
-    bytes[28] = 8;          // bits per pixel
-    putU32(bytes, 30, 1);   // BI_RLE8
-    putU32(bytes, 34, 2);   // image size
-    putU32(bytes, 46, 2);   // colours used
+    bytes[26] = 1;                  // planes
+    bytes[28] = 8;                  // bits per pixel
+    putU32(bytes, 30, 1);           // BI_RLE8
+    putU32(bytes, 34, 2);           // image size
+    putU32(bytes, 46, 2);           // colours used
     putU32(bytes, 54, 0x00FFFFFF);  // white, black
-    bytes[63] = 1;          // 00 01: end of bitmap
+    bytes[63] = 1;                  // 00 01: end of bitmap
     return bytes;
 }
 

@@ -3,9 +3,9 @@
 #include <QSignalSpy>
 
 #include "WindowTestSupport.h"
+#include "media/SpriteFiles.h"
 #include "model/Kind.h"
 #include "play/Messages.h"
-#include "media/SpriteFiles.h"
 
 namespace kiemurala::widgets {
 namespace {

@@ -1,7 +1,7 @@
 // The palette buttons' glyphs, pixel by pixel.
 #include "WindowTestSupport.h"
-#include "model/BuiltinPictures.h"
 #include "media/PaletteGlyphs.h"
+#include "model/BuiltinPictures.h"
 
 namespace kiemurala::widgets {
 namespace {
