@@ -18,6 +18,7 @@
 #include "ui/HistoryFace.h"
 #include "ui/KeyboardFocus.h"
 #include "ui/Palette.h"
+#include "ui/PauseFace.h"
 #include "ui/WindowLook.h"
 
 namespace {
@@ -56,9 +57,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
     layout->addWidget(scroll_);
 
     createControls();
-    focus_ = new KeyboardFocus(this, canvas_,
-                               {[this] { return tabOrder(); }, [this](int key) { return buttonForAccessKey(key); },
-                                [this](char key) { FormKeyPress(key); }});
+    pause_ = new PauseFace(this, clock_, {[this] { return !editorMode() && movementTimerRunning(); }});
+    focus_ = new KeyboardFocus(
+        this, canvas_,
+        {[this] { return tabOrder(); }, [this](int key) { return buttonForAccessKey(key); },
+         [this](char key) { FormKeyPress(key); }, [this](const QKeyEvent* event) { return pause_->keyTaken(event); }});
     for (QWidget* control : {Button1, Button2, Button3, Button4}) focus_->watchAccessKeys(control);
     focus_->watchAccessKeys(CheckBox1);
     kiemurala::createStartingField(game_.field());

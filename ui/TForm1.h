@@ -25,6 +25,7 @@ class GameClock;
 class HistoryFace;
 class KeyboardFocus;
 class Palette;
+class PauseFace;
 
 // The main window `Form1`: the field editor and the play field in one. It is
 // thin: its handlers hand each event to the rules, and it carries out what the
@@ -120,6 +121,7 @@ public:
     // "Kumoa: Ctrl+Z" and "Tee uudelleen: Ctrl+Y", shown in editor mode while there is a step to undo or redo.
     QLabel* undoHint() const;
     QLabel* redoHint() const;
+    PauseFace* pause() const { return pause_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -153,4 +155,5 @@ private:
     FindingsFeed* findings_ = nullptr;
     HistoryFace* history_ = nullptr;
     FieldFilesFace* files_ = nullptr;
+    PauseFace* pause_ = nullptr;
 };
