@@ -14,6 +14,7 @@
 #include "ui/FieldFilesFace.h"
 #include "ui/FindingsFeed.h"
 #include "ui/FindingsPanel.h"
+#include "ui/FirstStepsLine.h"
 #include "ui/GameClock.h"
 #include "ui/HistoryFace.h"
 #include "ui/KeyboardFocus.h"
@@ -66,6 +67,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
     focus_->watchAccessKeys(CheckBox1);
     kiemurala::createStartingField(game_.field());
     findings_ = new FindingsFeed(canvas_, game_, SpinEdit1, SpinEdit2);
+    firstSteps_ = new FirstStepsLine(canvas_);
     history_ = new HistoryFace(
         this, canvas_, editor_,
         {[this] { return editorMode(); }, [this] { return holdsFocus(SpinEdit1) || holdsFocus(SpinEdit2); },
@@ -324,6 +326,7 @@ void TForm1::setEditorControlsVisible(bool visible) {
     if (!visible) focus_->controlsHiding();
     for (QWidget* control : editorControls()) control->setVisible(visible);
     findings_->setVisible(visible);
+    firstSteps_->setVisible(visible);
     history_->showHints();
 }
 

@@ -21,6 +21,7 @@ class SoundCues;
 class FindingsPanel;
 class FindingsFeed;
 class FieldFilesFace;
+class FirstStepsLine;
 class GameClock;
 class HistoryFace;
 class KeyboardFocus;
@@ -122,6 +123,7 @@ public:
     QLabel* undoHint() const;
     QLabel* redoHint() const;
     PauseFace* pause() const { return pause_; }
+    FirstStepsLine* firstSteps() const { return firstSteps_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -156,4 +158,5 @@ private:
     HistoryFace* history_ = nullptr;
     FieldFilesFace* files_ = nullptr;
     PauseFace* pause_ = nullptr;
+    FirstStepsLine* firstSteps_ = nullptr;
 };
