@@ -65,6 +65,8 @@ const QImage& FieldCanvas::imageFor(const kiemurala::PicturePtr& picture) {
 
 void FieldCanvas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    // Zoomed, each picture's pixel becomes a block of whole pixels, never a blur.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QColor highlight = palette().color(QPalette::Light);
     const QColor shadow = palette().color(QPalette::Dark);
     if (borderShown_) {
