@@ -80,6 +80,36 @@ TEST_F(ZoomTest, FieldPicturesGrowByWholePixelsWithoutSmoothing) {
             << object.name;
 }
 
+// The field, its lines and its border as an unzoomed window draws them.
+QImage unzoomed(QWidget* canvas) {
+    QImage image(canvas->size(), QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    canvas->render(&image);
+    return image;
+}
+
+// Every pixel of the field and its lines (x 0 to 672, y 0 to 412) in `zoomed` is
+// the Zoom x Zoom block of that pixel in `plain`.
+::testing::AssertionResult fieldDoubled(const QImage& plain, const QImage& zoomed) {
+    for (int y = 0; y <= 412; ++y)
+        for (int x = 0; x <= 672; ++x)
+            for (int dy = 0; dy < Zoom; ++dy)
+                for (int dx = 0; dx < Zoom; ++dx)
+                    if (zoomed.pixel(x * Zoom + dx, y * Zoom + dy) != plain.pixel(x, y))
+                        return ::testing::AssertionFailure()
+                               << "pixel " << x << ", " << y << " is " << colourAt(plain, x, y).name().toStdString()
+                               << " unzoomed, but device pixel " << x * Zoom + dx << ", " << y * Zoom + dy << " is "
+                               << colourAt(zoomed, x * Zoom + dx, y * Zoom + dy).name().toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(ZoomTest, TheFieldAndItsLinesAreTheUnzoomedOnesDoubledInEitherMode) {
+    EXPECT_TRUE(fieldDoubled(unzoomed(form->clientArea()), grabbed(form->clientArea()))) << "the editor";
+    startPlay();
+    ASSERT_TRUE(form->borderShown());
+    EXPECT_TRUE(fieldDoubled(unzoomed(form->clientArea()), grabbed(form->clientArea()))) << "play, with the border";
+}
+
 TEST_F(ZoomTest, AFireballFromItsFileToo) {
     // The fireball has no designed picture: it is read from its sprite file.
     form->FormKeyPress('0');
