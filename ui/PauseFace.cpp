@@ -55,3 +55,7 @@ void PauseFace::resume() {
     window_->setWindowTitle(captionBefore_);
     clock_->resume();
 }
+
+void PauseFace::stopWatching() {
+    if (qApp != nullptr) disconnect(qApp, &QGuiApplication::applicationStateChanged, this, nullptr);
+}

@@ -29,6 +29,8 @@ public:
 
     void pause();
     void resume();
+    // From now on the application's state pauses nothing; the window is going away.
+    void stopWatching();
 
 private:
     static bool isPauseKey(const QKeyEvent* event);

@@ -91,6 +91,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
 
 TForm1::~TForm1() {
     focus_->stopWatching();
+    pause_->stopWatching();
     clock_->stopAll();
     // While every part of the window is still there to answer the events that shutting sound down lets through.
     sounds_.reset();
