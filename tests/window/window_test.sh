@@ -366,8 +366,10 @@ scenario_own_box_plays_on() {
 # --- Zoom ----------------------------------------------------------------------------
 
 scenario_zoom() {
-    # Room for the whole layout at twice the size.
+    # Room for the whole layout at twice the size (lib.sh's start_display reads these).
+    # shellcheck disable=SC2034
     SCREEN_WIDTH=1600
+    # shellcheck disable=SC2034
     SCREEN_HEIGHT=1200
     start_display
     open_main_window
