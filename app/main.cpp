@@ -25,10 +25,19 @@ void fillScreenIfNotMaximized(TForm1& form) {
         form.setGeometry(area);
 }
 
-// --- The command line: kiemurala [KENTTÄ.kmu] --------------------------------
+// --- The command line: kiemurala [--zoom N] [KENTTÄ.kmu] ----------------------
 
 // Exit code of a command line that cannot be run.
 constexpr int UsageError = 2;
+
+// The whole window grows by a whole factor, as at a desktop's scale factor.
+constexpr int LargestZoom = 4;
+
+// What the window starts with.
+struct Start {
+    QString field;  // a field file to load once the window is up, or empty
+    std::optional<int> zoom;
+};
 
 // Qt reads options of its own (-platform offscreen, -style Fusion, -reverse…)
 // when the application object is made; they pass here unlisted.
@@ -64,6 +73,11 @@ void describeCommandLine(QCommandLineParser& parser) {
                                         QString::fromUtf8("Tarkistaa annetut kenttätiedostot (--check KENTTÄ.kmu...) "
                                                           "ikkunaa avaamatta: voiko ne voittaa, ja mitä "
                                                           "kannattaa korjata.")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("zoom"),
+        QString::fromUtf8("Suurentaa koko ikkunan N-kertaiseksi (N = 1–%1, oletus 1); kuvat pysyvät terävinä.")
+            .arg(LargestZoom),
+        QStringLiteral("N")));
     parser.addPositionalArgument(QString::fromUtf8("KENTTÄ.kmu"), QString::fromUtf8("Kenttä, joka ladataan alkuun."),
                                  QString::fromUtf8("[KENTTÄ.kmu]"));
     acceptToolkitOptions(parser);
@@ -78,10 +92,21 @@ void usageError(const QString& message) {
     print(stderr, QString::fromUtf8("kiemurala: %1\nOhjeet: kiemurala --help\n").arg(message));
 }
 
+// The zoom factor written as a whole number from 1 to LargestZoom, or none.
+std::optional<int> readZoom(const QString& text) {
+    // Digits only: no sign, no spaces, no fraction.
+    if (text.isEmpty() || text.size() > 9) return std::nullopt;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9') return std::nullopt;
+    const int zoom = text.toInt();
+    if (zoom < 1 || zoom > LargestZoom) return std::nullopt;
+    return zoom;
+}
+
 // Reads the command line before any window exists, so that help, the version
 // and mistakes need no display. Gives the exit code when the program ends here;
-// otherwise the field file to load, if one was given, is left in `field`.
-std::optional<int> readCommandLine(const QStringList& arguments, QString& field) {
+// otherwise what the window starts with is left in `start`.
+std::optional<int> readCommandLine(const QStringList& arguments, Start& start) {
     QCommandLineParser parser;
     describeCommandLine(parser);
     if (!parser.parse(arguments)) {
@@ -103,6 +128,16 @@ std::optional<int> readCommandLine(const QStringList& arguments, QString& field)
                                                     QCoreApplication::applicationVersion()));
         return 0;
     }
+    if (parser.isSet(QStringLiteral("zoom"))) {
+        const QString value = parser.value(QStringLiteral("zoom"));
+        start.zoom = readZoom(value);
+        if (!start.zoom) {
+            usageError(QString::fromUtf8("--zoom tarvitsee kokonaisluvun 1–%1 (annettiin \"%2\")")
+                           .arg(LargestZoom)
+                           .arg(value));
+            return UsageError;
+        }
+    }
     const QStringList fields = parser.positionalArguments();
     if (parser.isSet(QStringLiteral("check"))) {
         if (fields.isEmpty()) {
@@ -117,7 +152,7 @@ std::optional<int> readCommandLine(const QStringList& arguments, QString& field)
         usageError(QString::fromUtf8("anna enintään yksi kenttätiedosto (annettiin %1)").arg(fields.size()));
         return UsageError;
     }
-    if (!fields.isEmpty()) field = fields.constFirst();
+    if (!fields.isEmpty()) start.field = fields.constFirst();
     return std::nullopt;
 }
 
@@ -128,8 +163,11 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(QStringLiteral(KIEMURALA_VERSION));
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
-    QString field;
-    if (const std::optional<int> exitCode = readCommandLine(arguments, field)) return *exitCode;
+    Start start;
+    if (const std::optional<int> exitCode = readCommandLine(arguments, start)) return *exitCode;
+    // Qt's own scale factor, read when the application object is made: every
+    // position stays in the game's pixels, and pictures grow without smoothing.
+    if (start.zoom) qputenv("QT_SCALE_FACTOR", QByteArray::number(*start.zoom));
 
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(kiemurala::ApplicationId);
@@ -143,6 +181,7 @@ int main(int argc, char* argv[]) {
     form.showMaximized();
     QTimer::singleShot(500, &form, [&form] { fillScreenIfNotMaximized(form); });
     // A field given on the command line loads once the window is up, as if chosen in the load dialog.
-    if (!field.isEmpty()) QTimer::singleShot(0, &form, [&form, field] { form.openFieldFile(field); });
+    if (!start.field.isEmpty())
+        QTimer::singleShot(0, &form, [&form, field = start.field] { form.openFieldFile(field); });
     return app.exec();
 }

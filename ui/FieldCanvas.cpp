@@ -24,6 +24,20 @@ const std::array<BevelLine, 4> Bevels{{
     {QRect(8, 0, 665, 10), QLine(8, 8, 672, 8), QLine(8, 9, 672, 9)},              // Bevel4, above
 }};
 
+// The lines are filled one pixel wide, from end to end: a pen would place them
+// half a pixel off when the window is zoomed, into the field's outer cells.
+void line(QPainter& painter, QLine line, const QColor& colour) {
+    painter.fillRect(QRect(line.p1(), line.p2()).normalized(), colour);
+}
+
+// The four sides of `bounds`, its last row and column included.
+void outline(QPainter& painter, QRect bounds, const QColor& colour) {
+    line(painter, QLine(bounds.topLeft(), bounds.topRight()), colour);
+    line(painter, QLine(bounds.bottomLeft(), bounds.bottomRight()), colour);
+    line(painter, QLine(bounds.topLeft(), bounds.bottomLeft()), colour);
+    line(painter, QLine(bounds.topRight(), bounds.bottomRight()), colour);
+}
+
 QRect reunaRect() {
     const auto& r = kiemurala::ReunaBounds;
     return {r.left, r.top, r.width, r.height};
@@ -65,20 +79,18 @@ const QImage& FieldCanvas::imageFor(const kiemurala::PicturePtr& picture) {
 
 void FieldCanvas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    // Zoomed, each picture's pixel becomes a block of whole pixels, never a blur.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QColor highlight = palette().color(QPalette::Light);
     const QColor shadow = palette().color(QPalette::Dark);
     if (borderShown_) {
         // An etched frame: a shadow rectangle under a highlight rectangle one pixel up and left.
-        painter.setPen(shadow);
-        painter.drawRect(QRect(QPoint(11, 11), QPoint(669, 409)).adjusted(0, 0, -1, -1));
-        painter.setPen(highlight);
-        painter.drawRect(QRect(QPoint(10, 10), QPoint(668, 408)).adjusted(0, 0, -1, -1));
+        outline(painter, QRect(QPoint(11, 11), QPoint(669, 409)), shadow);
+        outline(painter, QRect(QPoint(10, 10), QPoint(668, 408)), highlight);
     }
     for (const BevelLine& bevel : Bevels) {
-        painter.setPen(highlight);
-        painter.drawLine(bevel.highlight);
-        painter.setPen(shadow);
-        painter.drawLine(bevel.shadow);
+        line(painter, bevel.highlight, highlight);
+        line(painter, bevel.shadow, shadow);
     }
     field_.forEach([&](const kiemurala::ObjectView& object) {
         if (!object.Visible || !*object.picture) return;

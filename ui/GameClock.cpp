@@ -1,9 +1,22 @@
 #include "ui/GameClock.h"
 
+#include <algorithm>
+
+namespace {
+constexpr int FireballInterval = 300;
+}
+
 GameClock::GameClock(QObject* parent, std::function<void()> movementTick, std::function<void()> fireballTick)
     : QObject(parent), movement_(new QTimer(this)), fireball_(new QTimer(this)) {
     movement_->setInterval(200);
-    fireball_->setInterval(300);
+    fireball_->setInterval(FireballInterval);
+    // Connected before the ticks: the tick after a pause's rest starts a whole interval again.
+    connect(movement_, &QTimer::timeout, this, [this] {
+        if (endRest(movement_, movementRest_)) movement_->start(static_cast<int>(movementInterval_));
+    });
+    connect(fireball_, &QTimer::timeout, this, [this] {
+        if (endRest(fireball_, fireballRest_)) fireball_->start(FireballInterval);
+    });
     connect(movement_, &QTimer::timeout, this, std::move(movementTick));
     connect(fireball_, &QTimer::timeout, this, std::move(fireballTick));
 }
@@ -15,6 +28,7 @@ void GameClock::setMovementInterval(std::uint32_t milliseconds) {
 
 void GameClock::startMovement() {
     movementOn_ = true;
+    endRest(movement_, movementRest_);
     // An interval of 0, or of 2^31 ms and more, never fires.
     if (movementInterval_ == 0 || movementInterval_ > 0x7FFFFFFFu) {
         movement_->stop();
@@ -35,4 +49,38 @@ void GameClock::startFireballs() {
 void GameClock::stopAll() {
     movement_->stop();
     fireball_->stop();
+}
+
+void GameClock::pause() {
+    if (paused_) return;
+    paused_ = true;
+    movementLeft_ = movement_->isActive() ? movement_->remainingTime() : -1;
+    fireballLeft_ = fireball_->isActive() ? fireball_->remainingTime() : -1;
+    movement_->stop();
+    fireball_->stop();
+    // A rest cut short again: what is left of it is the next rest.
+    endRest(movement_, movementRest_);
+    endRest(fireball_, fireballRest_);
+}
+
+void GameClock::resume() {
+    if (!paused_) return;
+    paused_ = false;
+    if (movementOn_ && movementLeft_ >= 0) resumeAfter(movement_, movementLeft_, movementRest_);
+    if (fireballLeft_ >= 0) resumeAfter(fireball_, fireballLeft_, fireballRest_);
+    movementLeft_ = fireballLeft_ = -1;
+}
+
+void GameClock::resumeAfter(QTimer* timer, int left, Rest& rest) {
+    // A coarse timer could stretch or shrink the rest by a few milliseconds.
+    rest = {true, timer->timerType()};
+    timer->setTimerType(Qt::PreciseTimer);
+    timer->start(std::max(left, 0));
+}
+
+bool GameClock::endRest(QTimer* timer, Rest& rest) {
+    if (!rest.running) return false;
+    rest.running = false;
+    timer->setTimerType(rest.type);
+    return true;
 }

@@ -27,9 +27,32 @@ public:
     // Both stop for good: the window is going away.
     void stopAll();
 
+    // Both timers stop where they are. resume() goes on with the time each had
+    // left until its next tick; after that tick each runs at its own interval again.
+    void pause();
+    void resume();
+    bool paused() const { return paused_; }
+
 private:
+    // A timer that runs the rest of an interval a pause cut short.
+    struct Rest {
+        bool running = false;
+        // The timer's own type, given back when the rest is over.
+        Qt::TimerType type = Qt::CoarseTimer;
+    };
+    // Starts a paused timer with the time it had left, to the millisecond.
+    static void resumeAfter(QTimer* timer, int left, Rest& rest);
+    // Gives the timer its own type back; true when a rest was running.
+    static bool endRest(QTimer* timer, Rest& rest);
+
     QTimer* movement_;
     QTimer* fireball_;
     bool movementOn_ = false;
     std::uint32_t movementInterval_ = 200;
+    bool paused_ = false;
+    // Milliseconds each timer had left when it paused; -1 when it was not running.
+    int movementLeft_ = -1;
+    int fireballLeft_ = -1;
+    Rest movementRest_;
+    Rest fireballRest_;
 };

@@ -58,6 +58,7 @@ void KeyboardFocus::typed(QKeyEvent* event) {
     // A key that a control let pass never reaches the game.
     event->accept();
     if (!windowHoldsFocus()) return;
+    if (hooks_.takenBeforeGame && hooks_.takenBeforeGame(event)) return;
     // Arrow keys steer like the keypad digits they share keys with.
     switch (event->key()) {
         case Qt::Key_Up:

@@ -25,6 +25,8 @@ public:
         std::function<QPushButton*(int key)> accessKeyButton;
         // A character typed while the window itself holds the focus.
         std::function<void(char key)> formKeyPress;
+        // A key the window takes for itself before the game sees it; true when taken.
+        std::function<bool(const QKeyEvent* event)> takenBeforeGame;
     };
 
     KeyboardFocus(QWidget* window, QWidget* canvas, Hooks hooks);

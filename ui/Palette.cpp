@@ -5,11 +5,28 @@
 #include "media/PaletteGlyphs.h"
 #include "ui/WindowLook.h"
 
+namespace {
+
+// The glyph at every whole scale a zoomed window may ask for, each pixel a block
+// of whole pixels: left to itself the icon would blur it to fit.
+QIcon crispIcon(const QImage& glyph) {
+    QIcon icon;
+    for (int scale = 1; scale <= 8; ++scale) {
+        QPixmap pixmap =
+            QPixmap::fromImage(glyph.scaled(glyph.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        pixmap.setDevicePixelRatio(scale);
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+}  // namespace
+
 Palette::Palette(QWidget* canvas) : QObject(canvas), group_(new QButtonGroup(this)) {
     auto button = [this, canvas](kiemurala::Sprite sprite, int x, const char* hint) {
         auto* button = look::place(new QToolButton(canvas), x, 424, 23, 22);
         const QImage glyph = paletteGlyph(sprite);
-        button->setIcon(QIcon(QPixmap::fromImage(glyph)));
+        button->setIcon(crispIcon(glyph));
         button->setIconSize(glyph.size());
         button->setCheckable(true);
         button->setFocusPolicy(Qt::NoFocus);

@@ -14,10 +14,12 @@
 #include "ui/FieldFilesFace.h"
 #include "ui/FindingsFeed.h"
 #include "ui/FindingsPanel.h"
+#include "ui/FirstStepsLine.h"
 #include "ui/GameClock.h"
 #include "ui/HistoryFace.h"
 #include "ui/KeyboardFocus.h"
 #include "ui/Palette.h"
+#include "ui/PauseFace.h"
 #include "ui/WindowLook.h"
 
 namespace {
@@ -56,13 +58,16 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
     layout->addWidget(scroll_);
 
     createControls();
-    focus_ = new KeyboardFocus(this, canvas_,
-                               {[this] { return tabOrder(); }, [this](int key) { return buttonForAccessKey(key); },
-                                [this](char key) { FormKeyPress(key); }});
+    pause_ = new PauseFace(this, clock_, {[this] { return !editorMode() && movementTimerRunning(); }});
+    focus_ = new KeyboardFocus(
+        this, canvas_,
+        {[this] { return tabOrder(); }, [this](int key) { return buttonForAccessKey(key); },
+         [this](char key) { FormKeyPress(key); }, [this](const QKeyEvent* event) { return pause_->keyTaken(event); }});
     for (QWidget* control : {Button1, Button2, Button3, Button4}) focus_->watchAccessKeys(control);
     focus_->watchAccessKeys(CheckBox1);
     kiemurala::createStartingField(game_.field());
     findings_ = new FindingsFeed(canvas_, game_, SpinEdit1, SpinEdit2);
+    firstSteps_ = new FirstStepsLine(canvas_);
     history_ = new HistoryFace(
         this, canvas_, editor_,
         {[this] { return editorMode(); }, [this] { return holdsFocus(SpinEdit1) || holdsFocus(SpinEdit2); },
@@ -86,6 +91,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
 
 TForm1::~TForm1() {
     focus_->stopWatching();
+    pause_->stopWatching();
     clock_->stopAll();
     // While every part of the window is still there to answer the events that shutting sound down lets through.
     sounds_.reset();
@@ -321,6 +327,7 @@ void TForm1::setEditorControlsVisible(bool visible) {
     if (!visible) focus_->controlsHiding();
     for (QWidget* control : editorControls()) control->setVisible(visible);
     findings_->setVisible(visible);
+    firstSteps_->setVisible(visible);
     history_->showHints();
 }
 

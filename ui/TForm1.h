@@ -21,10 +21,12 @@ class SoundCues;
 class FindingsPanel;
 class FindingsFeed;
 class FieldFilesFace;
+class FirstStepsLine;
 class GameClock;
 class HistoryFace;
 class KeyboardFocus;
 class Palette;
+class PauseFace;
 
 // The main window `Form1`: the field editor and the play field in one. It is
 // thin: its handlers hand each event to the rules, and it carries out what the
@@ -120,6 +122,8 @@ public:
     // "Kumoa: Ctrl+Z" and "Tee uudelleen: Ctrl+Y", shown in editor mode while there is a step to undo or redo.
     QLabel* undoHint() const;
     QLabel* redoHint() const;
+    PauseFace* pause() const { return pause_; }
+    FirstStepsLine* firstSteps() const { return firstSteps_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -153,4 +157,6 @@ private:
     FindingsFeed* findings_ = nullptr;
     HistoryFace* history_ = nullptr;
     FieldFilesFace* files_ = nullptr;
+    PauseFace* pause_ = nullptr;
+    FirstStepsLine* firstSteps_ = nullptr;
 };

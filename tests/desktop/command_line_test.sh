@@ -54,14 +54,28 @@ check "unknown option beside a file" 2 "" "tuntematon valitsin --nopeus" kentta.
 check "the way to help" 2 "" "Ohjeet: kiemurala --help" --pelaa
 check "two files" 2 "" "kiemurala: anna enintään yksi kenttätiedosto (annettiin 2)" yksi.kmu kaksi.kmu
 check "three files" 2 "" "(annettiin 3)" yksi.kmu kaksi.kmu kolme.kmu
+check "--help lists the zoom" 0 "--zoom <N>" "" --help
+for zoom in 0 5 -1 +2 1.5 2x kaksi "" " 2" 99999999999; do
+    check "--zoom \"$zoom\"" 2 "" "kiemurala: --zoom tarvitsee kokonaisluvun 1–4 (annettiin \"$zoom\")" --zoom "$zoom"
+done
+check "--zoom=7" 2 "" "(annettiin \"7\")" --zoom=7
+check "--zoom without N" 2 "" "Ohjeet: kiemurala --help" --zoom
+check "a bad zoom beside a file" 2 "" "--zoom tarvitsee kokonaisluvun" kentta.kmu --zoom 9
 
 # With no display, a run that would open the window fails some other way than these.
 # (The inner shell keeps the abort's report and any core file out of the way.)
-actual=$(sh -c 'ulimit -c 0; env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$1" "$2" yksi.kmu \
-    > /dev/null 2>&1; echo $?' sh "$WORK" "$GAME")
-case "$actual" in
-    0 | 2) fail "one file" "without a display the window could not have opened, yet the exit code is $actual" ;;
-    *) echo "[one file] goes on to open the window: exit $actual without a display" ;;
-esac
+opens_window() {
+    local name=$1 actual
+    shift
+    actual=$(sh -c 'ulimit -c 0; dir=$1; shift; env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb \
+        XDG_RUNTIME_DIR="$dir" "$@" > /dev/null 2>&1; echo $?' sh "$WORK" "$GAME" "$@")
+    case "$actual" in
+        0 | 2) fail "$name" "without a display the window could not have opened, yet the exit code is $actual" ;;
+        *) echo "[$name] goes on to open the window: exit $actual without a display" ;;
+    esac
+}
+opens_window "one file" yksi.kmu
+for zoom in 1 2 3 4 02; do opens_window "--zoom $zoom" --zoom "$zoom"; done
+opens_window "--zoom=2 and a file" --zoom=2 yksi.kmu
 
 [ "$failures" -eq 0 ] || exit 1

@@ -16,6 +16,10 @@ int main(int argc, char* argv[]) {
     if (home.isValid()) qputenv("HOME", QFile::encodeName(home.path()));
     QStandardPaths::setTestModeEnabled(true);
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+#ifdef KIEMURALA_TEST_ZOOM
+    // The window at a whole scale, as `kiemurala --zoom N` starts it.
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(KIEMURALA_TEST_ZOOM));
+#endif
 
     QApplication app(argc, argv);
     // Closing a window ends a game in the tests, not the test program.

@@ -19,7 +19,21 @@
 #                      field's pixels back as they were before play
 #   missing-sound      without Kuolema.wav the program shows "Application Error"
 #                      and ends with exit code 1, without opening its window
+#   pause              P during play freezes the field (two screenshots several
+#                      ticks apart are equal) and says so in the caption; P again
+#                      lets the worm move on; closed while paused by Pause, the
+#                      program ends with exit code 0
+#   pause-other-program
+#                      another program's window taking the focus pauses the game;
+#                      coming back is not enough, P goes on
+#   own-box-plays-on   an error box of the game's own during play (the fireball's
+#                      sprite is missing) pauses nothing: the worm moves on
+#   zoom               --zoom 2 shows the starting field and the lines around it
+#                      at twice the size, each pixel an exact 2 x 2 block of the
+#                      same at --zoom 1; closed, the program ends with exit code 0
 #   screenshots        saves editor.png and play.png into OUTPUT_FOLDER
+#   pause-screenshots  saves first-steps.png (the editor) and paused.png into
+#                      OUTPUT_FOLDER
 set -euo pipefail
 
 GAME=${1:?the game program}
@@ -227,11 +241,190 @@ scenario_screenshots() {
     note "saved $OUTPUT/editor.png and $OUTPUT/play.png"
 }
 
+# --- Pause ---------------------------------------------------------------------------
+
+PAUSED_CAPTION="Kiemurala – peli on tauolla. Jatka painamalla P."
+
+wait_for_caption() {
+    local wanted=$1 what=$2
+    wait_for 5 sh -c "[ \"\$(xdotool getwindowname $MAIN)\" = \"$wanted\" ]" ||
+        fail "$what: the caption is \"$(title_of "$MAIN")\""
+}
+
+# Two screenshots $1 seconds apart, of the field only: how many pixels differ.
+field_change_over() {
+    local seconds=$1 name=$2
+    screenshot "$WORK/$name-a.png"
+    sleep "$seconds"
+    screenshot "$WORK/$name-b.png"
+    # shellcheck disable=SC2086  # FIELD_AREA is four numbers
+    differing_pixels "$WORK/$name-a.png" "$WORK/$name-b.png" $FIELD_AREA
+}
+
+expect_frozen() {
+    local changed
+    # Five movement ticks of 200 ms and three fireball ticks.
+    changed=$(field_change_over 1 "$1")
+    [ "$changed" = 0 ] || fail "$2: $changed pixels of the field changed while paused"
+}
+
+expect_moving() {
+    local changed
+    changed=$(field_change_over 0.6 "$1")
+    [ "$changed" != 0 ] || fail "$2: the field stood still"
+}
+
+# Play at the usual 200 ms; the worm needs 12.6 s to reach the right border.
+start_play_at_200() {
+    open_main_window
+    screenshot "$WORK/start.png"
+    check_starting_field "$WORK/start.png"
+    start_play_with_enter "$WORK/play.png"
+    sleep 0.5
+}
+
+scenario_pause() {
+    start_display
+    start_play_at_200
+    xdotool key p
+    wait_for_caption "$PAUSED_CAPTION" "after P"
+    expect_frozen paused "P"
+    # Steering while paused does nothing, not even later.
+    xdotool key 2
+    expect_frozen still-paused "a steering key while paused"
+    note "P froze the field and the caption says so"
+
+    xdotool key P
+    wait_for_caption Kiemurala "after P again"
+    expect_moving going-on "P again"
+    screenshot "$WORK/row.png"
+    # Still on its row (y 20): the 2 typed while paused never turned it, so the
+    # field below that row is as it was at the start (inside the border of play).
+    [ "$(differing_pixels "$WORK/start.png" "$WORK/row.png" 12 30 656 378)" = 0 ] ||
+        fail "the worm turned down after a 2 typed while paused"
+    note "P again: the worm moves on"
+
+    xdotool key Pause
+    wait_for_caption "$PAUSED_CAPTION" "after Pause"
+    expect_frozen pause-key "the Pause key"
+    xdotool key alt+F4
+    wait_for_game_exit
+    [ "$GAME_EXIT" -eq 0 ] || fail "closed while paused, the game ended with exit code $GAME_EXIT"
+    note "closed while paused: exit code 0"
+}
+
+scenario_pause_other_program() {
+    start_display
+    start_play_at_200
+    xmessage -name toinen -title Toinen "toinen ohjelma" > "$WORK/xmessage.log" 2>&1 &
+    local other_pid=$! other
+    wait_for_window Toinen
+    other=$FOUND
+    xdotool windowactivate --sync "$other"
+    wait_for_caption "$PAUSED_CAPTION" "with another program active"
+    expect_frozen other-active "another program active"
+    note "another program's window paused the game"
+
+    xdotool windowactivate --sync "$MAIN"
+    sleep 0.3
+    expect_frozen back "back in the game's window"
+    [ "$(title_of "$MAIN")" = "$PAUSED_CAPTION" ] || fail "coming back changed the caption: $(title_of "$MAIN")"
+    xdotool key p
+    wait_for_caption Kiemurala "after P"
+    expect_moving going-on "P after coming back"
+    note "coming back kept the pause; P went on"
+    kill "$other_pid" 2> /dev/null || true
+    wait "$other_pid" 2> /dev/null || true
+    xdotool key alt+F4
+    wait_for_game_exit
+}
+
+scenario_own_box_plays_on() {
+    start_display
+    mkdir "$WORK/assets"
+    cp -R "$ASSETS"/. "$WORK/assets/"
+    rm "$WORK/assets/tulipallo10x10.bmp"
+    ASSETS=$WORK/assets
+    start_play_at_200
+    xdotool key 0
+    wait_for_window Kiemurala
+    local box=
+    for id in $(xdotool search --onlyvisible --name '^Kiemurala$'); do [ "$id" = "$MAIN" ] || box=$id; done
+    [ -n "$box" ] || fail "no error box for the missing fireball sprite"
+    xdotool windowactivate --sync "$box"
+    expect_moving under-box "under the game's own error box"
+    [ "$(title_of "$MAIN")" = Kiemurala ] || fail "the error box changed the caption: $(title_of "$MAIN")"
+    xdotool key Return
+    wait_for 5 sh -c "[ \"\$(xdotool getactivewindow)\" = $MAIN ]" || fail "the main window did not become active again"
+    expect_moving after-box "after the error box"
+    [ "$(title_of "$MAIN")" = Kiemurala ] || fail "the caption after the box: $(title_of "$MAIN")"
+    note "the game's own box paused nothing"
+    xdotool key alt+F4
+    wait_for_game_exit
+}
+
+# --- Zoom ----------------------------------------------------------------------------
+
+scenario_zoom() {
+    # Room for the whole layout at twice the size (lib.sh's start_display reads these).
+    # shellcheck disable=SC2034
+    SCREEN_WIDTH=1600
+    # shellcheck disable=SC2034
+    SCREEN_HEIGHT=1200
+    start_display
+    open_main_window
+    screenshot "$WORK/zoom1.png"
+    check_starting_field "$WORK/zoom1.png"
+    # The field's cells and the raised lines around them: x 8 to 672, y 8 to 411.
+    convert "$WORK/zoom1.png" -crop "665x404+$((ORIGIN_X + 8))+$((ORIGIN_Y + 8))" +repage \
+        -sample 200% "$WORK/field-doubled.png" || fail "cannot crop the field"
+    xdotool key alt+F4
+    wait_for_game_exit
+
+    open_main_window --zoom 2
+    screenshot "$WORK/zoom2.png"
+    convert "$WORK/zoom2.png" -crop "1330x808+$((ORIGIN_X + 16))+$((ORIGIN_Y + 16))" +repage \
+        "$WORK/field-zoomed.png" || fail "cannot crop the zoomed field"
+    [ -z "$OUTPUT" ] || cp "$WORK"/zoom*.png "$WORK"/field-*.png "$OUTPUT"/
+    local differing
+    differing=$(compare -metric AE "$WORK/field-doubled.png" "$WORK/field-zoomed.png" null: 2>&1 || true)
+    [ "$differing" = 0 ] || fail "the zoomed field differs from the field at --zoom 1 doubled in $differing pixels"
+    # Each controls' place doubled: "Valmis!" at (256, 424) is now at (512, 848).
+    expect_client_pixel_not "$WORK/zoom2.png" $((2 * 293)) $((2 * 440)) "$BACKGROUND" "the Valmis button, doubled"
+    note "--zoom 2: the starting field at twice the size, pixel for pixel"
+    xdotool key alt+F4
+    wait_for_game_exit
+    [ "$GAME_EXIT" -eq 0 ] || fail "the zoomed game ended with exit code $GAME_EXIT"
+}
+
+scenario_pause_screenshots() {
+    [ -n "$OUTPUT" ] || fail "screenshots need an output folder"
+    mkdir -p "$OUTPUT"
+    start_display
+    open_main_window
+    screenshot "$OUTPUT/first-steps.png"
+    xdotool key Return
+    sleep 2.1
+    xdotool key 2
+    sleep 0.6
+    xdotool key 0 p
+    sleep 0.3
+    screenshot "$OUTPUT/paused.png"
+    xdotool key alt+F4
+    wait_for_game_exit
+    note "saved $OUTPUT/first-steps.png and $OUTPUT/paused.png"
+}
+
 case "$SCENARIO" in
     start-play-die) scenario_start_play_die ;;
     retry-plays-again) scenario_retry_plays_again ;;
     stroke-undo-game) scenario_stroke_undo_game ;;
     missing-sound) scenario_missing_sound ;;
+    pause) scenario_pause ;;
+    pause-other-program) scenario_pause_other_program ;;
+    own-box-plays-on) scenario_own_box_plays_on ;;
+    zoom) scenario_zoom ;;
     screenshots) scenario_screenshots ;;
+    pause-screenshots) scenario_pause_screenshots ;;
     *) fail "unknown scenario" ;;
 esac
