@@ -25,6 +25,7 @@ class GameClock;
 class HistoryFace;
 class KeyboardFocus;
 class Palette;
+class RecordsFace;
 
 // The main window `Form1`: the field editor and the play field in one. It is
 // thin: its handlers hand each event to the rules, and it carries out what the
@@ -39,6 +40,7 @@ public:
     const kiemurala::Editor& editor() const { return editor_; }
     FieldCanvas* clientArea() const { return canvas_; }
     FindingsPanel* findingsPanel() const;
+    RecordsFace* records() const { return records_; }
 
     // Handlers, one per event.
     void Timer1Timer();
@@ -153,4 +155,5 @@ private:
     FindingsFeed* findings_ = nullptr;
     HistoryFace* history_ = nullptr;
     FieldFilesFace* files_ = nullptr;
+    RecordsFace* records_ = nullptr;
 };
