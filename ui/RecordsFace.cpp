@@ -186,6 +186,8 @@ void RecordsFace::takeNews() {
     asked_ -= static_cast<int>(news.lookUpsAnswered);
     recording_ -= static_cast<int>(news.gamesTaken);
     for (kiemurala::FieldRecords& records : news.records) known_[records.field] = std::move(records);
+    // Only the fields shown are kept: every edit makes another.
+    std::erase_if(known_, [this](const auto& entry) { return entry.first != editorKey_ && entry.first != playKey_; });
     // One line while games cannot be written, gone once one is.
     if (news.writeTrouble && news.writeTrouble->status == kiemurala::StoreStatus::Unwritable)
         cannotWrite_ = true;

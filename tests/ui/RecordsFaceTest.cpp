@@ -151,12 +151,21 @@ TEST_F(RecordsFaceTest, AWinIsRecordedAsWonAndThePanelTellsTheFieldsRecords) {
     EXPECT_TRUE(boxes.unexpected().empty());
 }
 
-TEST_F(RecordsFaceTest, APlayNotStartedWithValmisAndAGameLeftByClosingAreNotRecorded) {
+TEST_F(RecordsFaceTest, PlayThatIsNotAGameAndAGameLeftByClosingAreNotRecorded) {
     openWindow();
     ModalScript boxes(form.get());
     boxes.then(answer::click(QMessageBox::Ok)).then(answer::click(QMessageBox::Retry)).then(answer::cancelDialog());
     // A demonstration starts play by itself.
     form->game().AloitaPeli(3, Minute);
+    form->Timer1Timer();
+    ASSERT_TRUE(boxes.finished());
+    reactivate();
+
+    // Started with "Valmis!", then said not to be a game.
+    boxes.then(answer::click(QMessageBox::Ok)).then(answer::click(QMessageBox::Retry)).then(answer::cancelDialog());
+    startPlay(3, Minute);
+    face()->notAGame();
+    EXPECT_FALSE(face()->playLine()->isVisible());
     form->Timer1Timer();
     ASSERT_TRUE(boxes.finished());
     reactivate();
