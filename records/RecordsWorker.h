@@ -48,9 +48,11 @@ struct RecordsNews {
 // tried once more when the worker stops.
 class RecordsWorker {
 public:
-    // `wake` is called on the worker's thread each time news is waiting. It
-    // must only hand the call over (post an event); takeNews() then collects.
-    RecordsWorker(QString databasePath, std::function<void()> wake);
+    // News is taken with takeNews(), from any one thread. `wake`, when given,
+    // is called on the worker's thread each time news is waiting; it must only
+    // pass the word on. (The window polls instead: a call posted through Qt's
+    // event queue is ordered by locks that the thread sanitizer cannot see.)
+    explicit RecordsWorker(QString databasePath, std::function<void()> wake = {});
     // Writes what it was given, then stops.
     ~RecordsWorker();
     RecordsWorker(const RecordsWorker&) = delete;

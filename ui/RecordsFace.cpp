@@ -36,6 +36,9 @@ RecordsFace::RecordsFace(FieldCanvas* canvas, const kiemurala::Game& game, SpinE
     playLine_->setFocusPolicy(Qt::NoFocus);
     playLine_->setAttribute(Qt::WA_TransparentForMouseEvents);
     playLine_->hide();
+    poll_ = new QTimer(this);
+    poll_->setInterval(PollMs);
+    connect(poll_, &QTimer::timeout, this, &RecordsFace::takeNews);
     for (SpinEdit* spin : {winLength_, interval_})
         connect(spin->findChild<QLineEdit*>(), &QLineEdit::textChanged, this, &RecordsFace::fieldMayHaveChanged);
     // The starting field's records, once the window is up.
@@ -48,10 +51,14 @@ RecordsFace::~RecordsFace() {
 
 kiemurala::RecordsWorker& RecordsFace::worker() {
     // Made when first needed: a window that never plays or edits starts no thread.
-    if (!worker_)
-        worker_ = std::make_unique<kiemurala::RecordsWorker>(
-            path_, [this] { QMetaObject::invokeMethod(this, &RecordsFace::takeNews, Qt::QueuedConnection); });
+    if (!worker_) worker_ = std::make_unique<kiemurala::RecordsWorker>(path_);
     return *worker_;
+}
+
+// Something was asked of the worker: its news is taken every few milliseconds
+// until all is answered. The news crosses under the worker's own mutex only.
+void RecordsFace::handedOver() {
+    if (!poll_->isActive()) poll_->start();
 }
 
 std::string RecordsFace::currentKey() const {
@@ -66,6 +73,7 @@ const kiemurala::FieldRecords* RecordsFace::known(const std::string& key) const 
 void RecordsFace::ask(const std::string& key) {
     ++asked_;
     worker().lookUp({key});
+    handedOver();
 }
 
 // --- A game ----------------------------------------------------------------
@@ -122,6 +130,7 @@ void RecordsFace::gameOver() {
     playing_.reset();
     ++recording_;
     worker().record(std::move(record));
+    handedOver();
     showPlayLine();
 }
 
@@ -183,6 +192,7 @@ void RecordsFace::showPlayLine() {
 void RecordsFace::takeNews() {
     if (!worker_) return;
     kiemurala::RecordsNews news = worker_->takeNews();
+    if (news.empty()) return;
     asked_ -= static_cast<int>(news.lookUpsAnswered);
     recording_ -= static_cast<int>(news.gamesTaken);
     for (kiemurala::FieldRecords& records : news.records) known_[records.field] = std::move(records);
@@ -194,6 +204,7 @@ void RecordsFace::takeNews() {
     else if (news.written > 0)
         cannotWrite_ = false;
     movedAside_.insert(movedAside_.end(), news.movedAside.begin(), news.movedAside.end());
+    if (settled()) poll_->stop();
     showPanel();
     showPlayLine();
 }

@@ -16,6 +16,7 @@
 class FieldCanvas;
 class FindingsPanel;
 class QLabel;
+class QTimer;
 class SpinEdit;
 namespace kiemurala {
 class RecordsWorker;
@@ -35,6 +36,8 @@ public:
     // Where the line under the length display lies.
     static constexpr int PlayLineLeft = 682;
     static constexpr int PlayLineTop = 60;
+    // How often the worker's news is taken while something is unanswered.
+    static constexpr int PollMs = 5;
 
     RecordsFace(FieldCanvas* canvas, const kiemurala::Game& game, SpinEdit* winLength, SpinEdit* interval,
                 FindingsPanel* panel, QString databasePath = kiemurala::RecordsStore::defaultPath());
@@ -74,6 +77,7 @@ private:
 
     kiemurala::RecordsWorker& worker();
     void ask(const std::string& key);
+    void handedOver();
     void takeNews();
     void showPanel();
     void showPlayLine();
@@ -86,6 +90,8 @@ private:
     QLabel* playLine_ = nullptr;
     const QString path_;
     std::unique_ptr<kiemurala::RecordsWorker> worker_;
+    // Takes the worker's news while something asked of it is unanswered.
+    QTimer* poll_ = nullptr;
 
     bool editorMode_ = true;
     std::optional<Playing> playing_;

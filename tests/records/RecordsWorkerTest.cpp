@@ -1,8 +1,10 @@
 // The records worker: games and look-ups handed to its thread as values, and
 // its answers handed back; a lock or a disk that cannot be written never loses
 // a game. These tests run again under the thread sanitizer.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 #include <chrono>
 #include <condition_variable>
 #include <future>
@@ -235,5 +237,7 @@ TEST_F(RecordsWorkerTest, AnswersFollowTheGamesInTheOrderAsked) {
     for (std::size_t i = 0; i < played.size(); ++i) EXPECT_EQ(played[i], static_cast<std::int64_t>(i / 2 + 1)) << i;
 }
 
+// As the window does it: the worker posts a call to an object of the asking
+// thread, whose event loop then takes the news there.
 }  // namespace
 }  // namespace kiemurala
