@@ -4,6 +4,7 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+TSAN_BUILD ?= build-tsan
 JOBS       ?= $(shell nproc)
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # `make fuzz`: seconds per fuzz target. `make monkey`: the seed and number of events.
@@ -11,7 +12,7 @@ FUZZ_SECONDS  ?= 60
 MONKEY_SEED   ?= $(shell od -An -N4 -tu4 /dev/urandom | tr -d ' ')
 MONKEY_EVENTS ?= 20000
 
-.PHONY: deps build build-asan build-fuzz run test test-asan bench fuzz monkey clean install package
+.PHONY: deps build build-asan build-fuzz build-tsan run test test-asan bench fuzz monkey clean install package
 
 deps:
 	@missing="$$(tools/missing-packages.sh debian-packages.txt)"; \
@@ -29,6 +30,12 @@ build-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKIEMURALA_SANITIZE=ON -DKIEMURALA_BENCHMARKS=OFF
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 
+# The tests that cross threads (label `threads`) and what they need, with the
+# thread sanitizer; nothing of the window.
+build-tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIEMURALA_TSAN=ON -DKIEMURALA_BENCHMARKS=OFF -DKIEMURALA_WINDOW_TESTS=OFF
+	cmake --build $(TSAN_BUILD) -j$(JOBS) --target thread_tests
+
 # The fuzz targets of tests/fuzz/, with clang, libFuzzer and the sanitizers.
 build-fuzz: deps
 	cmake -S tests/fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++
@@ -37,15 +44,17 @@ build-fuzz: deps
 run: build
 	$(BUILD)/app/kiemurala
 
-test: build build-asan build-fuzz
+test: build build-asan build-fuzz build-tsan
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS) -L 'rules|widgets'
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS) -L 'rules|widgets|records|threads'
+	ctest --test-dir $(TSAN_BUILD) --output-on-failure -j$(JOBS) -L threads
 	ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j$(JOBS)
 
 bench: build
 	$(BUILD)/bench/kiemurala_bench
 	$(BUILD)/bench/kiemurala_history_bench
 	$(BUILD)/bench/ui/kiemurala_load_bench
+	$(BUILD)/bench/kiemurala_records_bench
 
 # `make install PREFIX=P` installs into P (by default /usr/local); `make package`
 # builds $(BUILD)/kiemurala_<version>_<arch>.deb.
@@ -69,4 +78,4 @@ monkey: build
 	bash tests/window/monkey_test.sh $(BUILD)/app/kiemurala assets $(MONKEY_SEED) $(MONKEY_EVENTS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD)

@@ -18,6 +18,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/kiemurala/kiemurala)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt SQL loads its SQLite driver, which keeps the records of games, as a plugin
+# at run time: no linked library names it, so it is named here, and the
+# libraries found by dpkg-shlibdeps are added to it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
 # Menus, file types and icon caches are refreshed by the desktop packages' own
 # dpkg triggers on these folders, so the package needs no scripts of its own.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "desktop-file-utils, shared-mime-info, hicolor-icon-theme")

@@ -88,43 +88,89 @@ QStringList FindingsPanel::lines() const {
     return lines;
 }
 
+void FindingsPanel::setSection(Section which, const std::vector<Line>& lines) {
+    std::vector<Item> items;
+    for (const Line& line : lines) items.push_back({line.text, line.colour, line.bold, -1, {}});
+    std::vector<Item>& shown = section(which);
+    const bool same = std::equal(
+        shown.begin(), shown.end(), items.begin(), items.end(),
+        [](const Item& a, const Item& b) { return a.text == b.text && a.colour == b.colour && a.bold == b.bold; });
+    if (same) return;
+    shown = std::move(items);
+    relayout();
+    update();
+}
+
+QStringList FindingsPanel::sectionLines(Section which) const {
+    QStringList lines;
+    for (const Item& item : section(which)) lines << item.text;
+    return lines;
+}
+
 void FindingsPanel::relayout() {
     const QWidget* canvas = parentWidget();
     const int room = canvas != nullptr ? canvas->width() - Left - RightMargin : MaxWidth;
     const int width = std::clamp(room, 1, MaxWidth);
-    int y = 0;
-    clipped_ = false;
-    for (Item& item : items_) {
+    const int height = Bottom - Top;
+    auto place = [&](Item& item, int& y) {
         QFont font = this->font();
         font.setBold(item.bold);
         const QRect needed = QFontMetrics(font).boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, item.text);
         item.bounds = QRect(0, y, width, needed.height());
+        item.shown = true;
+        item.cut = false;
         y += needed.height() + Gap;
+    };
+    // The sections keep their room; the check has what is left.
+    int y = 0;
+    for (Item& item : top_) place(item, y);
+    const int checkTop = y;
+    int bottomHeight = 0;
+    for (Item& item : bottom_) place(item, bottomHeight);
+    for (Item& item : items_) place(item, y);
+    const int checkRoom = std::max(height - checkTop - bottomHeight, 0);
+    const int checkHeight = std::max(y - Gap - checkTop, 0);
+    const int checkBottom = checkTop + std::min(checkHeight, checkRoom);
+    checkBottom_ = checkBottom;
+    // What does not fit is cut off; the last line that does says so.
+    bool cut = checkHeight > checkRoom;
+    for (Item& item : items_) {
+        item.shown = item.bounds.top() < checkBottom;
+        if (cut && item.shown && item.bounds.bottom() >= checkBottom - 1) {
+            item.cut = true;
+            cut = false;
+        }
     }
-    const int height = std::clamp(y - Gap, 1, Bottom - Top);
-    clipped_ = y - Gap > Bottom - Top;
-    setGeometry(Left, Top, width, height);
+    y = items_.empty() ? checkTop : checkBottom + Gap;
+    for (Item& item : bottom_) {
+        item.bounds.moveTop(y);
+        item.shown = item.bounds.top() < height;
+        y += item.bounds.height() + Gap;
+    }
+    const int end = bottom_.empty() ? checkBottom : y - Gap;
+    setGeometry(Left, Top, width, std::clamp(end, 1, height));
 }
 
 int FindingsPanel::findingAt(QPoint point) const {
     for (const Item& item : items_)
-        if (item.finding >= 0 && item.bounds.contains(point) && item.bounds.bottom() < height()) return item.finding;
+        if (item.finding >= 0 && item.bounds.contains(point) && item.bounds.bottom() < checkBottom_)
+            return item.finding;
     return -1;
 }
 
 void FindingsPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    for (const Item& item : items_) {
-        if (item.bounds.top() >= height()) break;
-        QFont font = this->font();
-        font.setBold(item.bold);
-        font.setUnderline(item.finding >= 0 && item.finding == pointed_);
-        painter.setFont(font);
-        painter.setPen(item.colour);
-        // What does not fit above y 410 is cut off; the last line that does says so.
-        const bool last = item.bounds.bottom() >= height() - 1 && clipped_;
-        const QString text = last ? QStringLiteral("…") : item.text;
-        painter.drawText(item.bounds, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
+    for (const std::vector<Item>* items : {&top_, &items_, &bottom_}) {
+        for (const Item& item : *items) {
+            if (!item.shown) continue;
+            QFont font = this->font();
+            font.setBold(item.bold);
+            font.setUnderline(item.finding >= 0 && item.finding == pointed_);
+            painter.setFont(font);
+            painter.setPen(item.colour);
+            painter.drawText(item.bounds, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                             item.cut ? QStringLiteral("…") : item.text);
+        }
     }
 }
 

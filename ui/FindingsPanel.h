@@ -42,11 +42,24 @@ public:
 
     explicit FindingsPanel(QWidget* canvas);
 
+    // Lines that others show with the check's: a section above its verdict and
+    // one below its findings. An empty section takes no room. When the panel
+    // is too short for all, the check's findings give way, not the sections.
+    enum class Section { Top, Bottom };
+    struct Line {
+        QString text;
+        QColor colour;
+        bool bold = false;
+        friend bool operator==(const Line&, const Line&) = default;
+    };
+    void setSection(Section section, const std::vector<Line>& lines);
+    QStringList sectionLines(Section section) const;
+
     void setResult(kiemurala::FieldCheckResult result);
     const kiemurala::FieldCheckResult& result() const { return result_; }
     CellOutline* outline() const { return outline_; }
 
-    // The lines shown, first the verdict, then one per finding.
+    // The check's lines, first the verdict, then one per finding.
     QStringList lines() const;
     // The finding under a point of the panel, or -1.
     int findingAt(QPoint point) const;
@@ -69,16 +82,22 @@ private:
         QString text;
         QColor colour;
         bool bold = false;
-        int finding = -1;  // -1 for the verdict
+        int finding = -1;  // -1 for the verdict and the sections' lines
         QRect bounds;
+        bool shown = true;
+        bool cut = false;  // the last line of the check that fits: "…" stands for the rest
     };
 
+    std::vector<Item>& section(Section which) { return which == Section::Top ? top_ : bottom_; }
+    const std::vector<Item>& section(Section which) const { return which == Section::Top ? top_ : bottom_; }
     void relayout();
     void point(int finding);
 
     kiemurala::FieldCheckResult result_;
-    std::vector<Item> items_;
+    std::vector<Item> top_;
+    std::vector<Item> items_;  // the check's
+    std::vector<Item> bottom_;
     QPointer<CellOutline> outline_;
     int pointed_ = -1;
-    bool clipped_ = false;
+    int checkBottom_ = 0;  // the check's lines end here; below lie the bottom section's
 };

@@ -20,6 +20,7 @@
 #include "ui/KeyboardFocus.h"
 #include "ui/Palette.h"
 #include "ui/PauseFace.h"
+#include "ui/RecordsFace.h"
 #include "ui/WindowLook.h"
 
 namespace {
@@ -68,6 +69,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
     kiemurala::createStartingField(game_.field());
     findings_ = new FindingsFeed(canvas_, game_, SpinEdit1, SpinEdit2);
     firstSteps_ = new FirstStepsLine(canvas_);
+    records_ = new RecordsFace(canvas_, game_, SpinEdit1, SpinEdit2, findings_->panel());
     history_ = new HistoryFace(
         this, canvas_, editor_,
         {[this] { return editorMode(); }, [this] { return holdsFocus(SpinEdit1) || holdsFocus(SpinEdit2); },
@@ -168,6 +170,7 @@ std::array<QWidget*, 7> TForm1::tabOrder() const {
 // --- Handlers --------------------------------------------------------------
 
 void TForm1::Timer1Timer() {
+    records_->movementTick();
     game_.Timer1Timer();
     refresh();
 }
@@ -178,6 +181,7 @@ void TForm1::TuliPalloTimerTimer() {
 }
 
 void TForm1::FormKeyPress(char key) {
+    records_->keyTyped(key);
     game_.FormKeyPress(key);
     refresh();
 }
@@ -192,6 +196,7 @@ kiemurala::PaletteKind TForm1::paletteDown() const {
 }
 
 void TForm1::Button1Click() {
+    records_->gameStarting();
     editor_.playStarting();
     game_.AloitaPeli(SpinEdit1->value(), static_cast<std::uint32_t>(SpinEdit2->value()));
     refresh();
@@ -257,6 +262,7 @@ void TForm1::refresh() {
     canvas_->update();
     // Placing, clearing, loading and fireballs in editor mode all change the field.
     findings_->update();
+    records_->fieldMayHaveChanged();
 }
 
 void TForm1::fieldEdited() {
@@ -298,6 +304,7 @@ void TForm1::dropEvent(QDropEvent* event) {
 
 kiemurala::NewGameAnswer TForm1::askNewGame() {
     refresh();
+    records_->gameOver();
     const bool retry = boxes::askNewGame(this);
     restoreFocus();
     return retry ? kiemurala::NewGameAnswer::Retry : kiemurala::NewGameAnswer::Cancel;
@@ -305,6 +312,7 @@ kiemurala::NewGameAnswer TForm1::askNewGame() {
 
 void TForm1::showWin() {
     refresh();
+    records_->gameWon();
     boxes::showWin(this);
     restoreFocus();
 }
@@ -328,6 +336,7 @@ void TForm1::setEditorControlsVisible(bool visible) {
     for (QWidget* control : editorControls()) control->setVisible(visible);
     findings_->setVisible(visible);
     firstSteps_->setVisible(visible);
+    records_->setEditorMode(visible);
     history_->showHints();
 }
 

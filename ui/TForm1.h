@@ -27,6 +27,7 @@ class HistoryFace;
 class KeyboardFocus;
 class Palette;
 class PauseFace;
+class RecordsFace;
 
 // The main window `Form1`: the field editor and the play field in one. It is
 // thin: its handlers hand each event to the rules, and it carries out what the
@@ -41,6 +42,7 @@ public:
     const kiemurala::Editor& editor() const { return editor_; }
     FieldCanvas* clientArea() const { return canvas_; }
     FindingsPanel* findingsPanel() const;
+    RecordsFace* records() const { return records_; }
 
     // Handlers, one per event.
     void Timer1Timer();
@@ -159,4 +161,5 @@ private:
     FieldFilesFace* files_ = nullptr;
     PauseFace* pause_ = nullptr;
     FirstStepsLine* firstSteps_ = nullptr;
+    RecordsFace* records_ = nullptr;
 };

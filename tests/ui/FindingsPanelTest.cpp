@@ -5,6 +5,7 @@
 
 #include "WindowTestSupport.h"
 #include "editor/FieldCheck.h"
+#include "model/StartingField.h"
 #include "ui/FindingsPanel.h"
 
 namespace kiemurala::widgets {
@@ -171,6 +172,102 @@ TEST_F(FindingsPanelTest, PointingAtAFindingOutlinesItsCellsAndNothingElseChange
     const QImage without = clientImage();
     const QRect field(0, 0, 682, 537);
     EXPECT_EQ(without.copy(field), before.copy(field));
+}
+
+// Lines of others above and below the check's (a solver's answer at the top,
+// records at the bottom), on a panel of its own that no face feeds.
+class FindingsPanelSectionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        canvas.resize(1024, 600);
+        canvas.setAutoFillBackground(true);
+        canvas.setPalette(QPalette(QColor(212, 208, 200)));
+        panel = new FindingsPanel(&canvas);
+        Field field;
+        createStartingField(field);
+        panel->setResult(checkField(field, "oikealle", "19", "200"));
+        canvas.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
+    }
+
+    QImage image() { return canvas.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    // Where a finding's line lies on the canvas, or (-1, -1).
+    QPoint onFinding(int finding) const {
+        for (int y = 0; y < panel->height(); ++y)
+            if (panel->findingAt(QPoint(2, y)) == finding) return panel->mapTo(&canvas, QPoint(2, y + 2));
+        return {-1, -1};
+    }
+
+    void hover(QPoint onCanvas) {
+        QTest::mouseMove(canvas.windowHandle(), onCanvas);
+        QApplication::processEvents();
+    }
+
+    QWidget canvas;
+    FindingsPanel* panel = nullptr;
+};
+
+TEST_F(FindingsPanelSectionsTest, StandAboveAndBelowTheChecksLinesAndLeaveThemAsTheyAre) {
+    hover(QPoint(700, 500));
+    const QStringList checkLines = panel->lines();
+    ASSERT_EQ(checkLines.size(), 3);
+    const QImage before = image();
+    const QRect checkArea = panel->geometry();
+    const QPoint finding = onFinding(1);
+    ASSERT_NE(finding, QPoint(-1, -1));
+
+    panel->setSection(FindingsPanel::Section::Top, {{QStringLiteral("Ylhaalla"), QColor(0, 0, 200), true}});
+    panel->setSection(FindingsPanel::Section::Bottom, {{QStringLiteral("Alhaalla 1"), QColor(0, 0, 128), false},
+                                                       {QStringLiteral("Alhaalla 2"), QColor(0, 0, 128), false}});
+    EXPECT_EQ(panel->lines(), checkLines);
+    EXPECT_EQ(panel->sectionLines(FindingsPanel::Section::Top), QStringList{"Ylhaalla"});
+    EXPECT_EQ(panel->sectionLines(FindingsPanel::Section::Bottom), (QStringList{"Alhaalla 1", "Alhaalla 2"}));
+    EXPECT_EQ(panel->geometry().topLeft(), checkArea.topLeft());
+    EXPECT_GT(panel->height(), checkArea.height());
+
+    // The check's lines lie lower by the top section's room, drawn as before, and still point.
+    const int down = onFinding(1).y() - finding.y();
+    EXPECT_GT(down, 0);
+    const QImage with = image();
+    EXPECT_EQ(with.copy(checkArea.translated(0, down)), before.copy(checkArea));
+    hover(onFinding(1));
+    EXPECT_EQ(panel->pointed(), 1);
+    hover(QPoint(700, 500));
+    EXPECT_EQ(panel->pointed(), -1);
+
+    // Empty again, the sections take no room: every pixel is as it was.
+    panel->setSection(FindingsPanel::Section::Top, {});
+    panel->setSection(FindingsPanel::Section::Bottom, {});
+    EXPECT_EQ(panel->geometry(), checkArea);
+    EXPECT_EQ(image(), before);
+}
+
+TEST_F(FindingsPanelSectionsTest, WhenTheRoomRunsOutTheChecksFindingsGiveWayNotTheSections) {
+    const QColor bottomColour(0, 0, 255);
+    // Lines enough to leave the check room for about its verdict only.
+    const int lineRoom = QFontMetrics(panel->font()).height() + 4;
+    std::vector<FindingsPanel::Line> many;
+    for (int i = 0; i < (FindingsPanel::Bottom - FindingsPanel::Top - 2 * lineRoom) / lineRoom; ++i)
+        many.push_back({QStringLiteral("Rivi %1").arg(i), bottomColour, false});
+    panel->setSection(FindingsPanel::Section::Bottom, many);
+
+    const QRect area = panel->geometry();
+    EXPECT_LE(area.bottom(), FindingsPanel::Bottom - 1);
+    EXPECT_EQ(panel->lines().size(), 3) << "the check still has all its findings";
+    EXPECT_EQ(onFinding(1), QPoint(-1, -1)) << "the second finding is cut off";
+    // The section's last line is drawn, at the panel's foot.
+    const QImage drawn = image();
+    bool lastLineDrawn = false;
+    for (int y = area.bottom() - lineRoom; y <= area.bottom(); ++y)
+        for (int x = area.left(); x < area.left() + 60; ++x) {
+            const QColor pixel = colourAt(drawn, x, y);
+            if (pixel.blue() > 150 && pixel.red() < 100 && pixel.green() < 100) lastLineDrawn = true;
+        }
+    EXPECT_TRUE(lastLineDrawn);
+
+    panel->setSection(FindingsPanel::Section::Bottom, {});
+    EXPECT_NE(onFinding(1), QPoint(-1, -1));
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+#include "records/Schema.h"
+
+namespace kiemurala {
+
+const std::vector<Migration>& schemaMigrations() {
+    static const std::vector<Migration> migrations{
+        {1,
+         {
+             // One row per game played from "Valmis!" to its end.
+             "CREATE TABLE games ("
+             " id INTEGER PRIMARY KEY,"
+             " field TEXT NOT NULL,"      // SHA-256 of the field file, lowercase hex
+             " started TEXT NOT NULL,"    // UTC, ISO 8601
+             " outcome TEXT NOT NULL,"    // 'won' or the death message
+             " ticks INTEGER NOT NULL,"   // movement ticks played
+             " length INTEGER NOT NULL,"  // the worm's length at the end
+             " win_length INTEGER NOT NULL,"
+             " interval_ms INTEGER NOT NULL,"
+             " route TEXT NOT NULL)",  // the keys typed, one line a step: "TICK: KEYS"
+                                       // A field's games, wins and fastest win, read from the index alone.
+             "CREATE INDEX games_by_field ON games (field, outcome, ticks, started)",
+         }},
+    };
+    return migrations;
+}
+
+int schemaVersion() {
+    return schemaMigrations().back().version;
+}
+
+}  // namespace kiemurala

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "records/GameRecord.h"
+
+namespace kiemurala::testing {
+
+inline GameRecord gameOn(std::string field, std::string outcome, std::int64_t ticks,
+                         std::string started = "2026-12-17T12:00:00.000Z", std::int32_t intervalMs = 200) {
+    GameRecord game;
+    game.field = std::move(field);
+    game.started = std::move(started);
+    game.outcome = std::move(outcome);
+    game.ticks = ticks;
+    game.length = game.won() ? 19 : 5;
+    game.winLength = 19;
+    game.intervalMs = intervalMs;
+    game.route = "0: 2\n" + std::to_string(ticks / 2) + ": 46\n";
+    return game;
+}
+
+inline std::string fieldKey(int n) {
+    std::string key = std::to_string(n);
+    return std::string(64 - key.size(), 'a') + key;
+}
+
+// A connection of the test's own to a database file, as another program would have.
+class RawDatabase {
+public:
+    explicit RawDatabase(const QString& path) : name_(QStringLiteral("raw-%1").arg(++count())) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        opened_ = db.open();
+    }
+    ~RawDatabase() {
+        QSqlDatabase::database(name_, false).close();
+        QSqlDatabase::removeDatabase(name_);
+    }
+    RawDatabase(const RawDatabase&) = delete;
+    RawDatabase& operator=(const RawDatabase&) = delete;
+
+    bool opened() const { return opened_; }
+
+    // Runs a statement; an empty string when it went through, else SQLite's words.
+    std::string exec(const QString& statement) {
+        QSqlQuery query(QSqlDatabase::database(name_, false));
+        if (query.exec(statement)) return {};
+        return query.lastError().text().toStdString();
+    }
+    // The first column of every row.
+    QStringList column(const QString& statement) {
+        QStringList values;
+        QSqlQuery query(QSqlDatabase::database(name_, false));
+        if (!query.exec(statement)) return {QStringLiteral("error: ") + query.lastError().text()};
+        while (query.next()) values << query.value(0).toString();
+        return values;
+    }
+    QString value(const QString& statement) { return column(statement).value(0); }
+    long long number(const QString& statement) { return value(statement).toLongLong(); }
+
+private:
+    static int& count() {
+        static int n = 0;
+        return n;
+    }
+    QString name_;
+    bool opened_ = false;
+};
+
+inline QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+inline bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A small tmpfs of its own, unmounted again at the end. Needs root.
+class SmallDisk {
+public:
+    explicit SmallDisk(const char* size = "size=256k") {
+        if (::mount("tmpfs", QFile::encodeName(folder_.path()).constData(), "tmpfs", 0, size) == 0)
+            mounted_ = true;
+        else
+            error_ = std::strerror(errno);
+    }
+    ~SmallDisk() {
+        if (mounted_) ::umount2(QFile::encodeName(folder_.path()).constData(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    const std::string& error() const { return error_; }
+    QString path(const QString& name) const { return folder_.filePath(name); }
+    QString root() const { return folder_.path(); }
+
+    bool remount(bool readOnly) {
+        return ::mount("tmpfs", QFile::encodeName(folder_.path()).constData(), "tmpfs",
+                       MS_REMOUNT | (readOnly ? MS_RDONLY : 0), nullptr) == 0;
+    }
+
+    // Fills the disk to the last byte.
+    bool fill() {
+        const int fd =
+            ::open(QFile::encodeName(path(QStringLiteral("filler"))).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0) return false;
+        const std::vector<char> block(4096, 'f');
+        while (::write(fd, block.data(), block.size()) > 0) {
+        }
+        // The last few bytes too.
+        while (::write(fd, block.data(), 1) > 0) {
+        }
+        const bool full = errno == ENOSPC;
+        ::close(fd);
+        return full;
+    }
+    void empty() { QFile::remove(path(QStringLiteral("filler"))); }
+
+private:
+    QTemporaryDir folder_;
+    bool mounted_ = false;
+    std::string error_;
+};
+
+}  // namespace kiemurala::testing
