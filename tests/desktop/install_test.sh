@@ -53,6 +53,7 @@ expected_files() {
         echo "share/kiemurala/$name"
     done
     (cd "$SOURCE/assets" && find tallennukset -maxdepth 1 -type f -name '*.kmu') | sed 's|^|share/kiemurala/|'
+    echo "share/kiemurala/tallennukset/kentat.txt"
 }
 
 scenario_layout() {
@@ -66,8 +67,8 @@ scenario_layout() {
         [ "$file" = bin/kiemurala ] && continue
         [ ! -x "$PREFIX/$file" ] || fail "$file is executable"
     done < "$WORK/installed"
-    # The samples are the committed ones, byte for byte.
-    for file in "$SOURCE"/assets/tallennukset/*.kmu; do
+    # The samples and the library's index are the committed ones, byte for byte.
+    for file in "$SOURCE"/assets/tallennukset/*.kmu "$SOURCE"/assets/tallennukset/kentat.txt; do
         cmp -s "$file" "$PREFIX/share/kiemurala/tallennukset/$(basename "$file")" || fail "$(basename "$file") differs"
     done
     note "$(wc -l < "$WORK/installed") files in the installed layout"
