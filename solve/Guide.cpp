@@ -1,0 +1,148 @@
+#include "solve/Guide.h"
+
+#include <algorithm>
+
+#include "model/Kind.h"
+
+namespace kiemurala::search {
+
+namespace {
+
+// What a brick adds to a walk through it: a detour to turn and shoot it.
+constexpr std::uint16_t BrickPrice = 12;
+constexpr std::uint16_t Unreached = 0xFFFF;
+// The weight of the distance against the ticks already played.
+constexpr std::uint64_t DistanceWeight = 3;
+// Growth to find goes in the high bits, the rest below it.
+constexpr std::uint64_t CostBits = 20;
+constexpr std::uint64_t CostLimit = (std::uint64_t{1} << CostBits) - 1;
+constexpr std::int64_t NeedLimit = (std::int64_t{1} << 12) - 1;
+// Distance fields kept for this many brick sets at most, in at most this much memory.
+constexpr std::size_t CachedBrickSets = 16;
+constexpr std::size_t CacheBytes = std::size_t{64} << 20;
+
+bool inside(int column, int row) {
+    return column >= 1 && column <= FieldColumns && row >= 1 && row <= FieldRows;
+}
+
+}  // namespace
+
+Guide::Guide(const Stepper& stepper, std::int32_t winLength)
+    : winLength_(winLength), walls_(Cells, false), brickAt_(Cells, -1), covered_(Cells, 0) {
+    const Field& field = stepper.game().field();
+    field.forEach([&](const ObjectView& object) {
+        const Point p{object.Left, object.Top};
+        if (p.x % CellSize != 0 || p.y % CellSize != 0 || !inside(p.x / CellSize, p.y / CellSize)) return;
+        if (object.Tag == Kind::Block || object.Tag == Kind::Man) walls_[static_cast<std::size_t>(cellOf(p))] = true;
+    });
+    for (std::size_t b = 0; b < stepper.bricks().size(); ++b) {
+        const Point p = stepper.bricks()[b].at;
+        brickAt_[static_cast<std::size_t>(cellOf(p))] = static_cast<int>(b);
+    }
+    for (std::size_t i = 0; i < stepper.food().size(); ++i) {
+        const Item& item = stepper.food()[i];
+        Target target;
+        target.food = i;
+        if (item.kind == Kind::Man) {
+            // Only a man whose eight neighbours can all hold the worm can ever be eaten.
+            target.man = true;
+            target.growth = 2;
+            bool free = true;
+            for (const Point offset : NeighbourOffsets) {
+                const Point n = item.at + offset;
+                if (!inside(n.x / CellSize, n.y / CellSize) || walls_[static_cast<std::size_t>(cellOf(n))]) {
+                    free = false;
+                    break;
+                }
+                target.goals.push_back(cellOf(n));
+            }
+            if (!free) continue;
+        } else {
+            target.growth = item.kind == Kind::Candy ? 3 : 1;
+            target.goals.push_back(cellOf(item.at));
+        }
+        targets_.push_back(std::move(target));
+    }
+}
+
+Guide::Distances Guide::walk(const Target& target, const Bits& bricks) const {
+    // From the goals outwards; a step costs 1 and a step onto a standing brick more.
+    Distances distance(Cells, Unreached);
+    std::vector<std::vector<int>> buckets(1);
+    for (const int goal : target.goals) {
+        distance[static_cast<std::size_t>(goal)] = 0;
+        buckets[0].push_back(goal);
+    }
+    for (std::size_t d = 0; d < buckets.size(); ++d) {
+        for (std::size_t i = 0; i < buckets[d].size(); ++i) {
+            const int cell = buckets[d][i];
+            if (distance[static_cast<std::size_t>(cell)] != d) continue;
+            const int brick = brickAt_[static_cast<std::size_t>(cell)];
+            const std::size_t enter =
+                1 + (brick >= 0 && bricks.test(static_cast<std::size_t>(brick)) ? std::size_t{BrickPrice} : 0);
+            const int column = cell / FieldRows + 1, row = cell % FieldRows + 1;
+            for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                if (!inside(column + dc, row + dr)) continue;
+                const int next = cell + dc * FieldRows + dr;
+                if (walls_[static_cast<std::size_t>(next)]) continue;
+                // The walk runs backwards: leaving `next` for `cell` means entering `cell`.
+                const std::size_t through = d + enter;
+                if (through >= distance[static_cast<std::size_t>(next)]) continue;
+                distance[static_cast<std::size_t>(next)] = static_cast<std::uint16_t>(through);
+                if (buckets.size() <= through) buckets.resize(through + 1);
+                buckets[through].push_back(next);
+            }
+        }
+    }
+    return distance;
+}
+
+const std::vector<Guide::Distances>& Guide::distancesFor(const Bits& bricks) {
+    const auto found = cache_.find(bricks.words());
+    if (found != cache_.end()) return found->second;
+    const std::size_t setBytes = std::max<std::size_t>(1, targets_.size() * Cells * sizeof(std::uint16_t));
+    if (cache_.size() >= std::clamp<std::size_t>(CacheBytes / setBytes, 1, CachedBrickSets)) cache_.clear();
+    std::vector<Distances> fields;
+    fields.reserve(targets_.size());
+    for (const Target& target : targets_) fields.push_back(walk(target, bricks));
+    return cache_.emplace(bricks.words(), std::move(fields)).first->second;
+}
+
+std::uint64_t Guide::priority(const SearchState& state, std::uint32_t ticks) {
+    const WormState& worm = state.worm;
+    const auto length = static_cast<std::int64_t>(worm.body.size());
+    const std::int64_t need = std::clamp(std::int64_t{winLength_} - length - worm.growth, std::int64_t{0}, NeedLimit);
+
+    std::uint64_t distance = 0;
+    if (need == 0) {
+        // Only the owed growth is left to show, a segment a tick.
+        distance = static_cast<std::uint64_t>(std::max<std::int64_t>(0, winLength_ - length));
+    } else {
+        Bits standing = state.shots.front().bricks;
+        for (const ShotState& shot : state.shots) standing |= shot.bricks;
+        const std::vector<Distances>& fields = distancesFor(standing);
+        const int head = cellOf(worm.body.front());
+        const bool longEnoughForMen = length + worm.growth >= 8;
+        if (longEnoughForMen) {
+            ++stamp_;
+            for (const Point p : worm.body) covered_[static_cast<std::size_t>(cellOf(p))] = stamp_;
+        }
+        distance = Unreached;
+        for (std::size_t t = 0; t < targets_.size(); ++t) {
+            const Target& target = targets_[t];
+            if (!worm.food.test(target.food)) continue;
+            std::uint64_t d = fields[t][static_cast<std::size_t>(head)];
+            if (d == Unreached) continue;
+            if (target.man) {
+                if (!longEnoughForMen) continue;
+                for (const int goal : target.goals)
+                    if (covered_[static_cast<std::size_t>(goal)] != stamp_) ++d;
+            }
+            distance = std::min(distance, d);
+        }
+    }
+    const std::uint64_t cost = std::min(DistanceWeight * distance + ticks, CostLimit);
+    return (static_cast<std::uint64_t>(need) << CostBits) | cost;
+}
+
+}  // namespace kiemurala::search
