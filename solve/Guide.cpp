@@ -17,8 +17,10 @@ constexpr std::uint64_t DistanceWeight = 3;
 constexpr std::uint64_t CostBits = 20;
 constexpr std::uint64_t CostLimit = (std::uint64_t{1} << CostBits) - 1;
 constexpr std::int64_t NeedLimit = (std::int64_t{1} << 12) - 1;
-// Distance fields kept for this many brick sets at most, in at most this much memory.
+// Distance fields kept for this many brick sets at most, in at most this much memory,
+// and made for this many in all.
 constexpr std::size_t CachedBrickSets = 16;
+constexpr std::size_t BrickSetsWalked = 48;
 constexpr std::size_t CacheBytes = std::size_t{64} << 20;
 
 bool inside(int column, int row) {
@@ -65,34 +67,39 @@ Guide::Guide(const Stepper& stepper, std::int32_t winLength)
     }
 }
 
-Guide::Distances Guide::walk(const Target& target, const Bits& bricks) const {
+Guide::Distances Guide::walk(const Target& target, const Bits& bricks) {
     // From the goals outwards; a step costs 1 and a step onto a standing brick more.
+    // Steps cost at most BrickPrice + 1, so that many buckets, used round, hold the front.
     Distances distance(Cells, Unreached);
-    std::vector<std::vector<int>> buckets(1);
+    for (auto& bucket : buckets_) bucket.clear();
     for (const int goal : target.goals) {
         distance[static_cast<std::size_t>(goal)] = 0;
-        buckets[0].push_back(goal);
+        buckets_[0].push_back(goal);
     }
-    for (std::size_t d = 0; d < buckets.size(); ++d) {
-        for (std::size_t i = 0; i < buckets[d].size(); ++i) {
-            const int cell = buckets[d][i];
+    std::size_t waiting = target.goals.size();
+    for (std::size_t d = 0; waiting > 0; ++d) {
+        std::vector<int>& bucket = buckets_[d % buckets_.size()];
+        for (std::size_t i = 0; i < bucket.size(); ++i) {
+            const int cell = bucket[i];
+            --waiting;
             if (distance[static_cast<std::size_t>(cell)] != d) continue;
             const int brick = brickAt_[static_cast<std::size_t>(cell)];
-            const std::size_t enter =
-                1 + (brick >= 0 && bricks.test(static_cast<std::size_t>(brick)) ? std::size_t{BrickPrice} : 0);
+            const std::size_t through =
+                d + 1 + (brick >= 0 && bricks.test(static_cast<std::size_t>(brick)) ? std::size_t{BrickPrice} : 0);
+            if (through >= Unreached) continue;
             const int column = cell / FieldRows + 1, row = cell % FieldRows + 1;
             for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
                 if (!inside(column + dc, row + dr)) continue;
                 const int next = cell + dc * FieldRows + dr;
-                if (walls_[static_cast<std::size_t>(next)]) continue;
                 // The walk runs backwards: leaving `next` for `cell` means entering `cell`.
-                const std::size_t through = d + enter;
-                if (through >= distance[static_cast<std::size_t>(next)]) continue;
+                if (walls_[static_cast<std::size_t>(next)] || through >= distance[static_cast<std::size_t>(next)])
+                    continue;
                 distance[static_cast<std::size_t>(next)] = static_cast<std::uint16_t>(through);
-                if (buckets.size() <= through) buckets.resize(through + 1);
-                buckets[through].push_back(next);
+                buckets_[through % buckets_.size()].push_back(next);
+                ++waiting;
             }
         }
+        bucket.clear();
     }
     return distance;
 }
@@ -100,11 +107,16 @@ Guide::Distances Guide::walk(const Target& target, const Bits& bricks) const {
 const std::vector<Guide::Distances>& Guide::distancesFor(const Bits& bricks) {
     const auto found = cache_.find(bricks.words());
     if (found != cache_.end()) return found->second;
+    // Each new set of bricks costs a walk for every target: after a few dozen the
+    // search goes on with the walks it has, those of the field's own bricks first.
+    if (brickSetsWalked_ >= BrickSetsWalked && !cache_.empty()) return base_;
     const std::size_t setBytes = std::max<std::size_t>(1, targets_.size() * Cells * sizeof(std::uint16_t));
     if (cache_.size() >= std::clamp<std::size_t>(CacheBytes / setBytes, 1, CachedBrickSets)) cache_.clear();
+    ++brickSetsWalked_;
     std::vector<Distances> fields;
     fields.reserve(targets_.size());
     for (const Target& target : targets_) fields.push_back(walk(target, bricks));
+    if (base_.empty()) base_ = fields;
     return cache_.emplace(bricks.words(), std::move(fields)).first->second;
 }
 

@@ -41,13 +41,18 @@ private:
     static int cellOf(Point p) { return (p.x / CellSize - 1) * FieldRows + (p.y / CellSize - 1); }
     // The walks from every cell to each target's goals, with the bricks that are still there.
     const std::vector<Distances>& distancesFor(const Bits& bricks);
-    Distances walk(const Target& target, const Bits& bricks) const;
+    Distances walk(const Target& target, const Bits& bricks);
 
     std::int32_t winLength_ = 0;
     std::vector<bool> walls_;
     std::vector<int> brickAt_;  // the brick's number on a cell, or -1
     std::vector<Target> targets_;
     std::map<std::vector<std::uint64_t>, std::vector<Distances>> cache_;
+    // The walks with the field's own bricks, kept apart from the cache.
+    std::vector<Distances> base_;
+    std::size_t brickSetsWalked_ = 0;
+    // The walk's front, by distance modulo the dearest step.
+    std::vector<std::vector<int>> buckets_ = std::vector<std::vector<int>>(16);
     // Cells that the body covers: the stamp of the state being judged.
     std::vector<std::uint32_t> covered_;
     std::uint32_t stamp_ = 0;

@@ -46,8 +46,8 @@ void StateTable::grow() {
 
 std::size_t StateTable::memoryBytes() const {
     return arena_.capacity() + offsets_.capacity() * sizeof(std::uint64_t) +
-           (parents_.capacity() + ticks_.capacity()) * sizeof(std::uint32_t) + slots_.capacity() * sizeof(std::uint64_t) +
-           moves_.capacity() * sizeof(std::uint16_t);
+           (parents_.capacity() + ticks_.capacity()) * sizeof(std::uint32_t) +
+           slots_.capacity() * sizeof(std::uint64_t) + moves_.capacity() * sizeof(std::uint16_t);
 }
 
 }  // namespace kiemurala::search

@@ -36,10 +36,14 @@ Stepper::Stepper(std::string_view fieldFileBytes) : headless_(fieldFileBytes) {
     if (!headless_.loaded()) return;
     blockAt_.assign(FieldColumns * FieldRows, false);
     brickAt_.assign(FieldColumns * FieldRows, -1);
+    foodAt_.assign(FieldColumns * FieldRows, -1);
     headless_.game().field().forEach([&](const ObjectView& object) {
         // A load lays every object on a cell of the field.
         const Item item{object.id, object.Tag, {object.Left, object.Top}};
-        if (isFood(object.Tag)) food_.push_back(item);
+        if (isFood(object.Tag)) {
+            foodAt_[cellIndex(item.at)] = static_cast<int>(food_.size());
+            food_.push_back(item);
+        }
         if (object.Tag == Kind::Brick) {
             brickAt_[cellIndex(item.at)] = static_cast<int>(bricks_.size());
             bricks_.push_back(item);
@@ -59,14 +63,36 @@ bool Stepper::start(SearchState& state) {
 }
 
 void Stepper::noteTaken() {
-    // What the last step ate or shattered: the counts tell whether anything went.
+    // What the last step ate or shattered. The counts tell whether anything went;
+    // then each item's own cell tells whether it is still there (nothing else of
+    // its kind ever comes onto it). The cells to look at first are those where
+    // things go: food under the head, bricks under a fireball spent on them; only
+    // when the counts still differ is every item looked at.
     const Field& field = game().field();
-    if (countFood(field) != liveFood_.count())
-        for (std::size_t i = 0; i < food_.size(); ++i)
-            liveFood_.set(i, field.contains(food_[i].id) && field.tag(food_[i].id) == food_[i].kind);
-    if (field.countOfKind(Kind::Brick) != liveBricks_.count())
-        for (std::size_t i = 0; i < bricks_.size(); ++i)
-            liveBricks_.set(i, field.contains(bricks_[i].id) && field.tag(bricks_[i].id) == Kind::Brick);
+    auto look = [&](const Item& item) { return field.countAt(item.at, item.kind) != 0; };
+    const std::size_t food = countFood(field);
+    if (food != liveFood_.count()) {
+        if (field.chainLength() != 0)
+            if (const int i = foodAt(field.chainPosition(1)); i >= 0)
+                liveFood_.set(static_cast<std::size_t>(i), look(food_[static_cast<std::size_t>(i)]));
+        if (food != liveFood_.count())
+            for (std::size_t i = 0; i < food_.size(); ++i) liveFood_.set(i, look(food_[i]));
+    }
+    const std::size_t bricks = field.countOfKind(Kind::Brick);
+    if (bricks != liveBricks_.count()) {
+        for (const ObjectId spent : field.ofKindNewestFirst(Kind::SpentFireball)) {
+            const Point at = field.position(spent);
+            if (!onFieldCell(at)) continue;
+            if (const int b = brickAt_[cellIndex(at)]; b >= 0)
+                liveBricks_.set(static_cast<std::size_t>(b), look(bricks_[static_cast<std::size_t>(b)]));
+        }
+        if (bricks != liveBricks_.count())
+            for (std::size_t i = 0; i < bricks_.size(); ++i) liveBricks_.set(i, look(bricks_[i]));
+    }
+}
+
+int Stepper::foodAt(Point p) const {
+    return onFieldCell(p) ? foodAt_[cellIndex(p)] : -1;
 }
 
 bool Stepper::read(WormState& worm, ShotState& shots) {

@@ -72,6 +72,7 @@ public:
 private:
     bool read(WormState& worm, ShotState& shots);
     void noteTaken();
+    int foodAt(Point p) const;
     void clearDebris();
     void placeWorm(const std::vector<Point>& body);
     void makeSegment(std::size_t number, Point at);
@@ -81,9 +82,10 @@ private:
     HeadlessGame headless_;
     std::vector<Item> food_;
     std::vector<Item> bricks_;
-    // By cell (column-major, as a field file lists them): a block, and which brick.
+    // By cell (column-major, as a field file lists them): a block, which brick, which food.
     std::vector<bool> blockAt_;
     std::vector<int> brickAt_;
+    std::vector<int> foodAt_;
     // What the game holds now.
     Bits liveFood_;
     Bits liveBricks_;
