@@ -120,6 +120,11 @@ const std::vector<Guide::Distances>& Guide::distancesFor(const Bits& bricks) {
     return cache_.emplace(bricks.words(), std::move(fields)).first->second;
 }
 
+std::size_t Guide::memoryBytes() const {
+    const std::size_t setBytes = targets_.size() * Cells * sizeof(std::uint16_t);
+    return (cache_.size() + 1) * setBytes;
+}
+
 std::uint64_t Guide::priority(const SearchState& state, std::uint32_t ticks) {
     const WormState& worm = state.worm;
     const auto length = static_cast<std::int64_t>(worm.body.size());

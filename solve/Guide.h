@@ -26,6 +26,8 @@ public:
 
     // Smaller first.
     std::uint64_t priority(const SearchState& state, std::uint32_t ticks);
+    // What its walks take in memory, in bytes.
+    std::size_t memoryBytes() const;
 
 private:
     static constexpr int Cells = FieldColumns * FieldRows;

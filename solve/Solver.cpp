@@ -75,6 +75,8 @@ private:
     std::optional<SolveResult> tryMove(std::uint32_t state, int fires, char turn);
     std::optional<SolveResult> reached(std::uint32_t state, int fires, char turn);
     SolveResult finish(SolveResult result);
+    // What the search's tables take, with what their next growth takes for a moment.
+    std::size_t memoryBytes() const;
     SolveResult undecided(SolveStop why);
 
     std::string bytes_;
@@ -88,7 +90,6 @@ private:
 
     StateTable table_;
     std::vector<std::uint64_t> open_;  // priority above, state below; smallest first
-    std::vector<bool> expanded_;
     std::uint64_t explored_ = 0;
     // A step the search could not hold, or a route that did not win at every
     // phase: then an exhausted search proves nothing.
@@ -104,6 +105,11 @@ private:
     std::vector<std::size_t> outcomeOf_;
     std::string packed_;
 };
+
+std::size_t Search::memoryBytes() const {
+    // The open list doubles as it grows: the old and the new one for a moment.
+    return table_.memoryBytes() + 3 * open_.capacity() * sizeof(std::uint64_t) + guide_->memoryBytes();
+}
 
 SolveResult Search::finish(SolveResult result) {
     result.statesExplored = explored_;
@@ -171,21 +177,19 @@ SolveResult Search::run() {
     if (!stepper_->start(current_)) return undecided(SolveStop::Unsure);
     encode(current_, packed_);
     table_.insert(packed_, StateTable::NoParent, 0, 0);
-    expanded_.push_back(false);
     open_.push_back(guide_->priority(current_, 0) << 32);
 
     while (!open_.empty()) {
         if (explored_ % 64 == 0) {
             if (options_.stop.stop_requested()) return undecided(SolveStop::Cancelled);
             if (Clock::now() - started_ >= options_.timeLimit) return undecided(SolveStop::TimeLimit);
-            if (table_.memoryBytes() + open_.capacity() * sizeof(std::uint64_t) >= options_.memoryBudget)
-                return undecided(SolveStop::MemoryBudget);
+            if (memoryBytes() >= options_.memoryBudget) return undecided(SolveStop::MemoryBudget);
         }
         std::pop_heap(open_.begin(), open_.end(), std::greater<>());
         const auto state = static_cast<std::uint32_t>(open_.back() & 0xFFFFFFFF);
         open_.pop_back();
-        if (expanded_[state]) continue;
-        expanded_[state] = true;
+        if (table_.expanded(state)) continue;
+        table_.setExpanded(state);
         ++explored_;
         if (auto won = expand(state)) return finish(std::move(*won));
         if (full_) return undecided(SolveStop::StateBudget);
@@ -293,10 +297,9 @@ std::optional<SolveResult> Search::tryMove(std::uint32_t state, int fires, char 
     const std::uint32_t ticks = table_.ticks(state) + 1;
     const auto [index, isNew] = table_.insert(packed_, state, packMove(fires, turn), ticks);
     if (isNew) {
-        expanded_.push_back(false);
         open_.push_back((guide_->priority(next_, ticks) << 32) | index);
         std::push_heap(open_.begin(), open_.end(), std::greater<>());
-    } else if (!expanded_[index] && ticks < table_.ticks(index)) {
+    } else if (!table_.expanded(index) && ticks < table_.ticks(index)) {
         table_.reroute(index, state, packMove(fires, turn), ticks);
     }
     return std::nullopt;
