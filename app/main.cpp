@@ -74,7 +74,7 @@ void describeCommandLine(QCommandLineParser& parser) {
     parser.addOption(QCommandLineOption(QStringLiteral("time-limit"),
                                         QString::fromUtf8("Aikaraja sekunteina kullekin kentälle --solve-valitsimen "
                                                           "kanssa (oletus 10)."),
-                                        QStringLiteral("SEKUNNIT")));
+                                        QStringLiteral("SEK")));
     parser.addPositionalArgument(QString::fromUtf8("KENTTÄ.kmu"), QString::fromUtf8("Kenttä, joka ladataan alkuun."),
                                  QString::fromUtf8("[KENTTÄ.kmu]"));
     acceptToolkitOptions(parser);
