@@ -12,7 +12,7 @@ namespace {
 constexpr std::uint16_t BrickPrice = 12;
 constexpr std::uint16_t Unreached = 0xFFFF;
 // The weight of the distance against the ticks already played.
-constexpr std::uint64_t DistanceWeight = 3;
+constexpr std::uint64_t DistanceWeight = 2;
 // Growth to find goes in the high bits, the rest below it.
 constexpr std::uint64_t CostBits = 20;
 constexpr std::uint64_t CostLimit = (std::uint64_t{1} << CostBits) - 1;
