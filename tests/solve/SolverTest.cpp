@@ -149,6 +149,13 @@ std::string slowField() {
     return testing::fieldBytes(rows, 3 + apples + 2, 200);
 }
 
+// A closed room of 39 cells with eight apples, and four alcoves with candy:
+// no route wins, and the search needs some 600,000 states to be sure.
+std::string closedRoom() {
+    return testing::fieldBytes({".SSH...OPP", ".O....O..P", "....O...OP", ".O.....O.P", "PKPKPKPKPP", "PPPPPPPPPP"}, 13,
+                               200);
+}
+
 TEST(Solver, StopsWhenCancelledFromAnotherThread) {
     std::stop_source stop;
     SolveResult result;
@@ -156,9 +163,9 @@ TEST(Solver, StopsWhenCancelledFromAnotherThread) {
         SolveOptions options;
         options.stop = stop.get_token();
         options.timeLimit = 60s;
-        result = solveField(slowField(), options);
+        result = solveField(closedRoom(), options);
     });
-    std::this_thread::sleep_for(200ms);
+    std::this_thread::sleep_for(300ms);
     stop.request_stop();
     worker.join();
     EXPECT_EQ(result.verdict, SolveVerdict::Undecided);
