@@ -69,8 +69,12 @@ expect_line "$work/out" "# $work/liian-pitka.kmu: Kenttää ei voi voittaa (kent
 expect_start "$work/out" "# Kenttätarkistus: Voittoon tarvitaan pituus 40" "a win length too long"
 [ "$(grep -vc '^#' "$work/out")" -eq 0 ] || fail "a win length too long: a route was printed"
 
-# Cannot be won, by the whole search: two apples in one-cell dead ends and a win length of 5.
-field umpikujat.kmu 5 200 10,1,3 10,2,2 11,2,3 10,3,3 20,8,3 20,9,2 19,9,3 21,9,3
+# Cannot be won, by the whole search: in a room of 9 x 4, two apples in one-cell dead ends
+# and a win length of 5.
+cells=(7,1,3 7,2,2 8,2,3 7,3,3 3,4,2 2,4,3 4,4,3)
+for ((row = 1; row <= 5; row++)); do cells+=("10,$row,3"); done
+for ((column = 1; column <= 9; column++)); do cells+=("$column,5,3"); done
+field umpikujat.kmu 5 200 "${cells[@]}"
 solve "$work/umpikujat.kmu"
 expect_code 1 "food in dead ends"
 expect_line "$work/out" "# $work/umpikujat.kmu: Kenttää ei voi voittaa (koko haku)." "food in dead ends"

@@ -31,7 +31,10 @@ class SolverFixtures : public ::testing::TestWithParam<Fixture> {};
 TEST_P(SolverFixtures, AnswerAsTheRulesSay) {
     const Fixture fixture = GetParam();
     const std::string bytes = testing::fieldBytes(fixture.rows, fixture.winLength, fixture.interval);
-    const SolveResult result = solveField(bytes);
+    // The state budget bounds the work; the time limit must not decide a verdict here.
+    SolveOptions options;
+    options.timeLimit = std::chrono::minutes(10);
+    const SolveResult result = solveField(bytes, options);
     ASSERT_EQ(result.verdict, fixture.verdict) << fixture.what << ": " << result.reason;
     EXPECT_EQ(result.proof, fixture.proof) << fixture.what;
     EXPECT_FALSE(result.reason.empty()) << fixture.what;
@@ -87,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         // segment a tick and collisions stop killing only at the win length, so food in a
         // dead end helps only as the very last.
         Fixture{"apples in one-cell dead ends",
-                {".........P", ".SSH.....OP", ".........P", "", "", "", "", "..............P", ".............POP"},
+                {".........P..P", ".SSH.....OP.P", ".....P...P..P", "....POP.....P", "............P", "PPPPPPPPPPPPP"},
                 5,
                 200,
                 SolveVerdict::CannotBeWon,
@@ -101,18 +104,28 @@ INSTANTIATE_TEST_SUITE_P(
                 SolveVerdict::CannotBeWon,
                 SolveProof::WholeSearch},
         Fixture{"candy in a pocket too narrow to turn in",
-                {"", ".SSH", "", "", "", "", "..........PPPP", "..........PK..", "..........PPPP"},
+                {"...............P", ".SSH...........P", "...............P", "..........PPPP.P", "..........PK...P",
+                 "..........PPPP.P", "PPPPPPPPPPPPPPPP"},
                 5,
                 200,
                 SolveVerdict::CannotBeWon,
                 SolveProof::WholeSearch},
+        // With one block above it, a fireball can start on that block and reach the gate.
+        Fixture{"a brick gate shot over a block in front of it",
+                {"..................P", ".SSH..............P", "............P.....P", "..................P",
+                 "..................P", ".........PPPTPPP..P", ".........P.....P..P", ".........P..O..P..P",
+                 ".........PPPPPPP..P", "............P.....P", "..................P", "PPPPPPPPPPPPPPPPPPP"},
+                4,
+                200,
+                SolveVerdict::Won},
         // A fireball starts on the cell behind the tail and is tested only from the next
         // one on, so it can start inside a wall and fly on beyond it. Two blocks in line
-        // above the gate and below it stop every shot from outside; a tail beside the
-        // gate points sideways.
+        // above the cell before the gate, and one below the wall under it with the room's
+        // wall next, stop every shot from outside; a tail beside the gate points sideways.
         Fixture{"a brick gate that could be shot only from inside",
-                {"", ".SSH", "", "", "", "", "............P", "............P", "", ".........PPPTPPP",
-                 ".........P.....P", ".........P..O..P", ".........PPPPPPP", "............P"},
+                {"..................P", ".SSH..............P", "............P.....P", "............P.....P",
+                 "..................P", ".........PPPTPPP..P", ".........P.....P..P", ".........P..O..P..P",
+                 ".........PPPPPPP..P", "............P.....P", "..................P", "PPPPPPPPPPPPPPPPPPP"},
                 4,
                 200,
                 SolveVerdict::CannotBeWon,
