@@ -19,10 +19,14 @@ namespace kiemurala::search {
 // is from the nearest food that could give it (by a walk on the field that
 // goes round blocks and men and through bricks at a price), weighted, plus the
 // ticks already played. A man counts as near when the head is near his
-// neighbour cells, and nearer for each of them the body already covers.
+// neighbour cells, and nearer for each of them the body already covers. A walk
+// through a brick costs the more the longer the worm: its tail must be lined
+// up with the brick before the brick can go. So a worm whose body already
+// lies so that its tail will point at a brick, or whose fireball flies at one,
+// counts the walk without that brick from when it will be gone.
 class Guide {
 public:
-    Guide(const Stepper& stepper, std::int32_t winLength);
+    Guide(const Stepper& stepper, std::int32_t winLength, std::uint32_t interval);
 
     // Smaller first.
     std::uint64_t priority(const SearchState& state, std::uint32_t ticks);
@@ -41,13 +45,25 @@ private:
     };
 
     static int cellOf(Point p) { return (p.x / CellSize - 1) * FieldRows + (p.y / CellSize - 1); }
-    // The walks from every cell to each target's goals, with the bricks that are still there.
+    // The walks from every cell to each target's goals, with the bricks that are
+    // still there: for target t, round them at 2t and through them at 2t + 1.
     const std::vector<Distances>& distancesFor(const Bits& bricks);
-    Distances walk(const Target& target, const Bits& bricks);
+    Distances walk(const Target& target, const Bits& bricks, bool throughBricks);
+    // The nearest food for a worm, by the walks for `standing` bricks.
+    std::uint64_t nearest(const WormState& worm, const Bits& standing);
+    // In movement ticks, for a fireball to fly `cells` cells.
+    std::uint64_t flight(std::uint64_t cells) const;
 
     std::int32_t winLength_ = 0;
+    std::uint32_t interval_ = 0;
     std::vector<bool> walls_;
+    std::vector<bool> blocks_;
     std::vector<int> brickAt_;  // the brick's number on a cell, or -1
+    // By cell and direction: the first brick of the field that a fireball shot
+    // from a tail there would meet, or -1, and how many cells it flies to it.
+    std::vector<int> brickAhead_;
+    std::vector<std::uint16_t> cellsAhead_;
+    std::vector<std::pair<int, std::uint64_t>> linedUp_;  // scratch: brick, ticks until it goes
     std::vector<Target> targets_;
     std::map<std::vector<std::uint64_t>, std::vector<Distances>> cache_;
     // The walks with the field's own bricks, kept apart from the cache.

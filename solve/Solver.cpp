@@ -172,7 +172,7 @@ SolveResult Search::run() {
     pattern_.emplace(headless.interval());
     foodCount_ = stepper_->food().size();
     brickCount_ = stepper_->bricks().size();
-    guide_.emplace(*stepper_, headless.winLength());
+    guide_.emplace(*stepper_, headless.winLength(), headless.interval());
 
     if (!stepper_->start(current_)) return undecided(SolveStop::Unsure);
     encode(current_, packed_);
