@@ -206,25 +206,11 @@ std::uint64_t Guide::priority(const SearchState& state, std::uint32_t ticks) {
         distance = nearest(worm, standing);
 
         if (standing.any()) {
-            // Bricks that will go: one a fireball flies at, or one the tail will point at when
-            // it gets where a segment lies now (segment k, counted from 0 at the head, in
-            // length - 1 - k ticks, and later while the worm grows).
+            // Bricks the tail will point at when it gets where a segment lies now (segment k,
+            // counted from 0 at the head, in length - 1 - k ticks, and later while the worm
+            // grows). (A fireball already in flight is left alone: counting it too made a
+            // wait for a slow fireball look better than it is, so shots multiplied.)
             linedUp_.clear();
-            for (const ShotState& shot : state.shots)
-                for (const Fireball& ball : shot.fireballs) {
-                    if (ball.direction == NoDirection) continue;
-                    const Point step = directionStep(ball.direction);
-                    std::uint64_t cells = 1;
-                    for (Point p = ball.at + step; inside(p.x / CellSize, p.y / CellSize); p = p + step, ++cells) {
-                        const auto at = static_cast<std::size_t>(cellOf(p));
-                        const int brick = brickAt_[at];
-                        if (brick >= 0 && standing.test(static_cast<std::size_t>(brick))) {
-                            linedUp_.emplace_back(brick, flight(cells));
-                            break;
-                        }
-                        if (blocks_[at]) break;
-                    }
-                }
             const auto owed = static_cast<std::uint64_t>(std::max(0, worm.growth));
             for (std::size_t k = 1; k < worm.body.size(); ++k) {
                 const Point from = worm.body[k - 1], at = worm.body[k];
@@ -236,13 +222,13 @@ std::uint64_t Guide::priority(const SearchState& state, std::uint32_t ticks) {
             }
             std::sort(linedUp_.begin(), linedUp_.end(),
                       [](const auto& a, const auto& b) { return a.second < b.second; });
-            std::vector<bool> tried(brickAt_.size(), false);
+            // The two soonest bricks are enough to tell a lined-up worm from one that is not.
+            int tried[2] = {-1, -1};
             std::size_t looked = 0;
             for (const auto& [brick, when] : linedUp_) {
                 if (looked == 2) break;
-                if (when >= distance || tried[static_cast<std::size_t>(brick)]) continue;
-                tried[static_cast<std::size_t>(brick)] = true;
-                ++looked;
+                if (when >= distance || brick == tried[0]) continue;
+                tried[looked++] = brick;
                 Bits without = standing;
                 without.set(static_cast<std::size_t>(brick), false);
                 distance = std::min(distance, std::max(when, nearest(worm, without)));

@@ -22,8 +22,8 @@ namespace kiemurala::search {
 // neighbour cells, and nearer for each of them the body already covers. A walk
 // through a brick costs the more the longer the worm: its tail must be lined
 // up with the brick before the brick can go. So a worm whose body already
-// lies so that its tail will point at a brick, or whose fireball flies at one,
-// counts the walk without that brick from when it will be gone.
+// lies so that its tail will point at a brick counts the walk without that
+// brick from when it could be gone.
 class Guide {
 public:
     Guide(const Stepper& stepper, std::int32_t winLength, std::uint32_t interval);
