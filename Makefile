@@ -55,6 +55,7 @@ bench: build
 	$(BUILD)/bench/kiemurala_history_bench
 	$(BUILD)/bench/ui/kiemurala_load_bench
 	$(BUILD)/bench/kiemurala_records_bench
+	$(BUILD)/bench/kiemurala_solve_bench
 
 # `make install PREFIX=P` installs into P (by default /usr/local); `make package`
 # builds $(BUILD)/kiemurala_<version>_<arch>.deb.

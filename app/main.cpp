@@ -5,11 +5,14 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 
 #include "app/AppIdentity.h"
 #include "app/CheckCommand.h"
+#include "app/SolveCommand.h"
 #include "ui/Boxes.h"
 #include "ui/TForm1.h"
 
@@ -78,6 +81,14 @@ void describeCommandLine(QCommandLineParser& parser) {
         QString::fromUtf8("Suurentaa koko ikkunan N-kertaiseksi (N = 1–%1, oletus 1); kuvat pysyvät terävinä.")
             .arg(LargestZoom),
         QStringLiteral("N")));
+    parser.addOption(QCommandLineOption(QStringLiteral("solve"),
+                                        QString::fromUtf8("Ratkaisee annetut kenttätiedostot (--solve KENTTÄ.kmu...) "
+                                                          "ikkunaa avaamatta: voittava reitti, todistus siitä, ettei "
+                                                          "kenttää voi voittaa, tai ratkaisematta, jos aika loppuu.")));
+    parser.addOption(QCommandLineOption(QStringLiteral("time-limit"),
+                                        QString::fromUtf8("Aikaraja sekunteina kullekin kentälle --solve-valitsimen "
+                                                          "kanssa (oletus 10)."),
+                                        QStringLiteral("SEK")));
     parser.addPositionalArgument(QString::fromUtf8("KENTTÄ.kmu"), QString::fromUtf8("Kenttä, joka ladataan alkuun."),
                                  QString::fromUtf8("[KENTTÄ.kmu]"));
     acceptToolkitOptions(parser);
@@ -101,6 +112,27 @@ std::optional<int> readZoom(const QString& text) {
     const int zoom = text.toInt();
     if (zoom < 1 || zoom > LargestZoom) return std::nullopt;
     return zoom;
+}
+
+// --solve FILE... [--time-limit SECONDS]: the exit code.
+int solveFields(const QCommandLineParser& parser, const QStringList& fields) {
+    if (fields.isEmpty()) {
+        usageError(QString::fromUtf8("--solve tarvitsee ainakin yhden kenttätiedoston"));
+        return UsageError;
+    }
+    double seconds = 10;
+    if (parser.isSet(QStringLiteral("time-limit"))) {
+        bool number = false;
+        seconds = parser.value(QStringLiteral("time-limit")).toDouble(&number);
+        if (!number || !(seconds > 0) || seconds > 1e6) {
+            usageError(QString::fromUtf8("--time-limit: \"%1\" ei ole positiivinen sekuntimäärä")
+                           .arg(parser.value(QStringLiteral("time-limit"))));
+            return UsageError;
+        }
+    }
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return runFieldSolve(fields, std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000)), out, err);
 }
 
 // Reads the command line before any window exists, so that help, the version
@@ -139,6 +171,16 @@ std::optional<int> readCommandLine(const QStringList& arguments, Start& start) {
         }
     }
     const QStringList fields = parser.positionalArguments();
+    const bool solve = parser.isSet(QStringLiteral("solve"));
+    if (solve && parser.isSet(QStringLiteral("check"))) {
+        usageError(QString::fromUtf8("--check ja --solve eivät käy yhdessä"));
+        return UsageError;
+    }
+    if (parser.isSet(QStringLiteral("time-limit")) && !solve) {
+        usageError(QString::fromUtf8("--time-limit käy vain --solve-valitsimen kanssa"));
+        return UsageError;
+    }
+    if (solve) return solveFields(parser, fields);
     if (parser.isSet(QStringLiteral("check"))) {
         if (fields.isEmpty()) {
             usageError(QString::fromUtf8("--check tarvitsee ainakin yhden kenttätiedoston"));

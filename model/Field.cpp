@@ -279,6 +279,14 @@ void Field::advanceWorm(Point step) {
     addSegmentAt(newHead);
 }
 
+void Field::retreatWorm(Point tail) {
+    if (chainPositions_.empty()) return;
+    removeSegmentAt(chainPositions_.front());
+    chainPositions_.pop_front();
+    chainPositions_.push_back(tail);
+    addSegmentAt(tail);
+}
+
 void Field::attach(const Object& object) {
     if (object.segment != 0) return;
     Cell& cell = cells_.at(object.position);
@@ -308,6 +316,7 @@ void Field::removeSegmentAt(Point p) {
 }
 
 void Field::markMenAround(Point p, bool covered) {
+    if (menMasks_.empty()) return;  // no man to tell
     for (std::size_t bit = 0; bit < NeighbourOffsets.size(); ++bit) {
         const Point manCell{wrappingAdd(p.x, -NeighbourOffsets[bit].x), wrappingAdd(p.y, -NeighbourOffsets[bit].y)};
         const Cell* around = cells_.find(manCell);

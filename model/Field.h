@@ -95,9 +95,15 @@ public:
     std::optional<ObjectId> newestEncircledMan() const;
 
     std::size_t chainLength() const { return chainIds_.size(); }
+    // Segment `segment` of the chain (1 is the head) and where it lies.
+    ObjectId chainId(std::size_t segment) const { return chainIds_[segment - 1]; }
+    Point chainPosition(std::size_t segment) const { return chainPositions_[segment - 1]; }
     // The worm's step: every segment takes its predecessor's place and the head
     // moves by `step`.
     void advanceWorm(Point step);
+    // The step taken back: every segment takes its successor's place and the
+    // tail goes to `tail`. A search that tries a step and returns uses it.
+    void retreatWorm(Point tail);
 
 private:
     struct Object {

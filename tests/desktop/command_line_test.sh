@@ -44,6 +44,9 @@ check "-h" 0 "-v, --version" "" -h
 check "--help names the field" 0 "Kenttä, joka ladataan alkuun." "" --help
 check "--help lists the field check" 0 "--check KENTTÄ.kmu..." "" --help
 check "--check without files" 2 "" "--check tarvitsee ainakin yhden kenttätiedoston" --check
+check "--help lists the solver" 0 "--solve KENTTÄ.kmu..." "" --help
+check "--help lists its time limit" 0 "--time-limit <SEK>" "" --help
+check "--solve without files" 2 "" "--solve tarvitsee ainakin yhden kenttätiedoston" --solve
 check "--help beside a file" 0 "--help" "" kentta.kmu --help
 check "--version" 0 "Kiemurala $VERSION" "" --version
 check "-v" 0 "Kiemurala $VERSION" "" -v

@@ -396,5 +396,27 @@ TEST(FieldEncircling, TheWormsOwnSegmentsCountAndFollowItsSteps) {
     EXPECT_EQ(stacked.newestEncircledMan(), man2);
 }
 
+TEST(FieldEncircling, AStepTakenBackLeavesTheCellsAndTheMenAsTheyWere) {
+    Field field;
+    const ObjectId man = place(field, Kind::Man, ManCell);
+    const std::vector<Point> body{{90, 100}, {90, 110}, {100, 110}, {110, 110}, {110, 100},
+                                  {110, 90}, {100, 90}, {90, 90},   {80, 90}};
+    layWorm(field, body);
+    // Two steps away break the ring; taking both back closes it again.
+    field.advanceWorm({-10, 0});
+    field.advanceWorm({-10, 0});
+    ASSERT_FALSE(field.newestEncircledMan().has_value());
+    field.retreatWorm({90, 90});
+    field.retreatWorm({80, 90});
+    EXPECT_EQ(testing::wormCells(field, 9), body);
+    EXPECT_EQ(field.newestEncircledMan(), man);
+    for (Point p : {Point{80, 100}, Point{70, 100}}) EXPECT_EQ(field.countAt(p, Kind::Segment), 0u);
+    for (Point p : body) EXPECT_EQ(field.countAt(p, Kind::Segment), 1u);
+    for (std::size_t k = 1; k <= body.size(); ++k) {
+        EXPECT_EQ(field.chainPosition(k), body[k - 1]);
+        EXPECT_EQ(field.position(field.chainId(k)), body[k - 1]);
+    }
+}
+
 }  // namespace
 }  // namespace kiemurala

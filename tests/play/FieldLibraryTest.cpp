@@ -1,21 +1,20 @@
 // The fields that ship with the game: each is what its map source says, the
-// check finds it winnable with only the warnings its designer meant, and a
-// recorded game wins it, key by key and tick by tick.
+// check finds it winnable with only the warnings its designer meant, and the
+// solver's route shipped beside it wins it at every phase of the fireball timer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "editor/Editor.h"
 #include "editor/FieldCheck.h"
 #include "editor/FieldFile.h"
-#include "editor/IntegerText.h"
 #include "model/StartingField.h"
+#include "solve/Replay.h"
 #include "support/FakeEditorPort.h"
 #include "support/FakePort.h"
 #include "tools/FieldMap.h"
@@ -40,35 +39,11 @@ std::string readWhole(const std::string& path) {
 std::string mapPath(const std::string& name) {
     return SourceDir + "/tools/fields/" + name + ".map";
 }
-std::string keysPath(const std::string& name) {
-    return SourceDir + "/tools/fields/" + name + ".keys";
+std::string routePath(const std::string& name) {
+    return SourceDir + "/tools/fields/" + name + ".kmr";
 }
 std::string fieldPath(const std::string& name) {
     return SourceDir + "/assets/tallennukset/" + name + ".kmu";
-}
-
-struct KeyPress {
-    long tick;  // pressed after this many movement ticks
-    char key;
-};
-
-// "tick: key" a line; "#" starts a comment.
-std::vector<KeyPress> readKeys(const std::string& text) {
-    std::vector<KeyPress> keys;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        const std::string content = fieldmap::trimmed(line);
-        if (content.empty()) continue;
-        const auto colon = content.find(':');
-        EXPECT_NE(colon, std::string::npos) << line;
-        if (colon == std::string::npos) continue;
-        const std::string key = fieldmap::trimmed(content.substr(colon + 1));
-        EXPECT_EQ(key.size(), 1u) << line;
-        keys.push_back({std::stol(content.substr(0, colon)), key.empty() ? ' ' : key[0]});
-    }
-    return keys;
 }
 
 // The game as the program starts, with one field loaded through "&Lataa...".
@@ -117,54 +92,23 @@ TEST_P(FieldLibraryTest, CanBeWonWithOnlyTheWarningsItsDesignerMeant) {
         EXPECT_EQ(found[i].rfind(map.warnings[i], 0), 0u) << found[i] << " vs " << map.warnings[i];
 }
 
-// The recorded game: keys typed between movement ticks, and the fireball tick
-// every 300 ms between them, as the two timers of the window interleave.
-TEST_P(FieldLibraryTest, IsWonByItsRecordedGame) {
-    LoadedField loaded(readWhole(fieldPath(GetParam())));
-    const std::vector<KeyPress> keys = readKeys(readWhole(keysPath(GetParam())));
-    ASSERT_FALSE(keys.empty());
-    ASSERT_TRUE(
-        std::is_sorted(keys.begin(), keys.end(), [](const KeyPress& a, const KeyPress& b) { return a.tick < b.tick; }));
-    Game& game = loaded.game;
-    testing::FakePort& port = loaded.port;
-    port.newGameAnswers.push_back(NewGameAnswer::Cancel);
-    const std::int32_t interval = spinValue(loaded.files.tickIntervalText);
-    ASSERT_GT(interval, 0);
-    game.AloitaPeli(spinValue(loaded.files.winLengthText), static_cast<std::uint32_t>(interval));
-
-    long tick = 0;
-    std::size_t next = 0;
-    auto typeKeys = [&] {
-        while (next < keys.size() && keys[next].tick == tick) game.FormKeyPress(keys[next++].key);
-    };
-    auto ended = [&] { return std::find(port.calls.begin(), port.calls.end(), "askNewGame") != port.calls.end(); };
-    std::vector<std::string> trail;
-    typeKeys();
-    long nextFireball = 300, nextMove = interval;
-    while (!ended() && tick < 5000) {
-        if (nextFireball < nextMove) {
-            game.TuliPalloTimerTimer();
-            nextFireball += 300;
-            continue;
-        }
-        game.Timer1Timer();
-        nextMove += interval;
-        ++tick;
-        const auto head = game.field().head();
-        const Point at = head ? game.field().position(*head) : Point{-1, -1};
-        trail.push_back(std::to_string(tick) + ": (" + std::to_string(at.x / 10) + ", " + std::to_string(at.y / 10) +
-                        ") " + std::to_string(game.state().Pituus));
-        if (!ended()) typeKeys();
+// Its route, played through the game's rules as the window would at every
+// order in which the two timers' events can come, wins, and every key of it is
+// typed before the win.
+TEST_P(FieldLibraryTest, IsWonByItsRouteAtEveryPhase) {
+    const RouteReading reading = readRoute(readWhole(routePath(GetParam())));
+    ASSERT_TRUE(reading.ok()) << reading.error;
+    ASSERT_FALSE(reading.route.empty());
+    const std::string bytes = readWhole(fieldPath(GetParam()));
+    const EveryPhaseReplay replay = replayAtEveryPhase(bytes, reading.route);
+    EXPECT_TRUE(replay.wins) << "at phase " << replay.failedPhase << " us: tick " << replay.failure.tick << ", "
+                             << replay.failure.message;
+    for (const Microseconds phase :
+         distinctPhases(static_cast<std::uint32_t>(fieldmap::parse(readWhole(mapPath(GetParam()))).interval))) {
+        const ReplayOutcome outcome = replayRoute(bytes, reading.route, phase);
+        EXPECT_EQ(outcome.keysTyped, reading.route.keyCount()) << "phase " << phase;
+        EXPECT_EQ(outcome.tick, replay.wonAtTick) << "phase " << phase;
     }
-    const bool won = std::find(port.calls.begin(), port.calls.end(), "showWin") != port.calls.end();
-    std::string lastTicks;
-    for (std::size_t i = trail.size() > 12 ? trail.size() - 12 : 0; i < trail.size(); ++i)
-        lastTicks += "\n  " + trail[i];
-    EXPECT_TRUE(won) << "tick " << tick << ", caption " << port.caption << ", length " << game.state().Pituus
-                     << ", the last ticks (column, row) length:" << lastTicks;
-    EXPECT_TRUE(port.errors.empty());
-    // Every recorded key was typed before the win.
-    EXPECT_EQ(next, keys.size()) << "the game was won at tick " << tick;
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, FieldLibraryTest, ::testing::ValuesIn(Library), [](const auto& info) {
@@ -173,9 +117,9 @@ INSTANTIATE_TEST_SUITE_P(Fields, FieldLibraryTest, ::testing::ValuesIn(Library),
     return "f" + name;
 });
 
-// The library is exactly the maps in tools/fields, each with its recorded game,
-// and at least ten of them.
-TEST(FieldLibrary, HoldsEveryMapSourceAndItsRecordedGame) {
+// The library is exactly the maps in tools/fields, each with its route, and at
+// least ten of them.
+TEST(FieldLibrary, HoldsEveryMapSourceAndItsRoute) {
     std::vector<std::string> maps;
     for (const auto& entry : std::filesystem::directory_iterator(SourceDir + "/tools/fields"))
         if (entry.path().extension() == ".map") maps.push_back(entry.path().stem().string());
@@ -183,7 +127,7 @@ TEST(FieldLibrary, HoldsEveryMapSourceAndItsRecordedGame) {
     EXPECT_EQ(maps, Library);
     EXPECT_GE(Library.size(), 10u);
     for (const std::string& name : Library) {
-        EXPECT_TRUE(std::filesystem::exists(keysPath(name))) << name;
+        EXPECT_TRUE(std::filesystem::exists(routePath(name))) << name;
         EXPECT_TRUE(std::filesystem::exists(fieldPath(name))) << name;
     }
 }

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <stop_token>
+#include <string>
+
+#include "solve/Route.h"
+
+namespace kiemurala {
+
+// The solver: whether a field can be won, and a route that wins it.
+//
+//   SolveResult result = solveField(FieldFile::write(field, winLength, interval));
+//
+// It plays a new game on the field (the worm a new game lays: head at column
+// 4, row 2, heading right) through the game's own rules and searches the
+// states the game can reach, move by move: each movement interval some fire
+// keys and at most one turn. It answers with exactly one of
+//   - Won: a route that wins at every phase of the 300 ms fireball timer,
+//     replayed at every phase (replayAtEveryPhase) before it is returned;
+//   - CannotBeWon, with its proof: the field check says so, or the search
+//     visited every state the game can reach and none won;
+//   - Undecided: a budget ran out (time, states, memory) or it was cancelled.
+// (NotLoaded only when the bytes are not a field file that the load command reads.)
+// It prefers routes of few ticks, but a route found beats none. The same bytes
+// give the same answer and the same route on every run and every machine,
+// unless the time limit or a cancellation cuts the search short.
+//
+// It needs no window and keeps no state between calls; it works on its own
+// copy of the field, so a background thread may run it while the window goes
+// on, and stop it through `SolveOptions::stop`.
+
+enum class SolveVerdict { Won, CannotBeWon, Undecided, NotLoaded };
+// How a verdict CannotBeWon was proven.
+enum class SolveProof { None, FieldCheck, WholeSearch };
+// Why a search stopped before its answer.
+enum class SolveStop { None, TimeLimit, StateBudget, MemoryBudget, Cancelled, Unsure };
+
+struct SolveOptions {
+    // The work budget: distinct states the search may remember. The answer
+    // within it does not depend on the machine.
+    std::uint64_t stateBudget = 4'000'000;
+    // The outer bound in time.
+    std::chrono::milliseconds timeLimit{10'000};
+    // What its tables may take.
+    std::uint64_t memoryBudget = std::uint64_t{400} << 20;
+    std::stop_token stop;
+};
+
+struct SolveResult {
+    SolveVerdict verdict = SolveVerdict::Undecided;
+    Route route;             // for Won
+    std::int64_t ticks = 0;  // for Won: the movement tick that wins
+    SolveProof proof = SolveProof::None;
+    SolveStop stopped = SolveStop::None;
+    // One line for a panel, Finnish: the proof's reason, the route's length, or why it stopped.
+    std::string reason;
+    std::uint64_t statesExplored = 0;  // states whose moves were tried
+    std::uint64_t statesSeen = 0;      // distinct states met
+    std::chrono::microseconds elapsed{0};
+};
+
+// `fieldFileBytes`: a field file as a save writes it (FieldFile::write), with
+// its win length and interval.
+SolveResult solveField(std::string fieldFileBytes, const SolveOptions& options = {});
+
+// The verdict in a few Finnish words, e.g. "Kentän voi voittaa 57 tikissä."
+std::string solveVerdictText(const SolveResult& result);
+
+}  // namespace kiemurala

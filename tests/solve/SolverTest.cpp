@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "solve/Replay.h"
+#include "solve/Solver.h"
+#include "support/SmallFields.h"
+
+namespace kiemurala {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Fixture {
+    const char* what;
+    std::vector<std::string> rows;
+    std::int32_t winLength;
+    std::int32_t interval;
+    SolveVerdict verdict;
+    SolveProof proof = SolveProof::None;
+};
+
+void PrintTo(const Fixture& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class SolverFixtures : public ::testing::TestWithParam<Fixture> {};
+
+TEST_P(SolverFixtures, AnswerAsTheRulesSay) {
+    const Fixture fixture = GetParam();
+    const std::string bytes = testing::fieldBytes(fixture.rows, fixture.winLength, fixture.interval);
+    // The state budget bounds the work; the time limit must not decide a verdict here.
+    SolveOptions options;
+    options.timeLimit = std::chrono::minutes(10);
+    const SolveResult result = solveField(bytes, options);
+    ASSERT_EQ(result.verdict, fixture.verdict) << fixture.what << ": " << result.reason;
+    EXPECT_EQ(result.proof, fixture.proof) << fixture.what;
+    EXPECT_FALSE(result.reason.empty()) << fixture.what;
+    if (result.verdict == SolveVerdict::Won) {
+        // The route really wins, at every phase of the fireball timer, at the tick it says.
+        const EveryPhaseReplay replay = replayAtEveryPhase(bytes, result.route);
+        EXPECT_TRUE(replay.wins) << fixture.what << ": at phase " << replay.failedPhase << " " << replay.failure.message
+                                 << "\n"
+                                 << writeRoute(result.route);
+        EXPECT_EQ(replay.wonAtTick, result.ticks) << fixture.what;
+        EXPECT_EQ(result.stopped, SolveStop::None);
+    }
+    // A whole search looked at every state it met.
+    if (result.proof == SolveProof::WholeSearch) {
+        EXPECT_EQ(result.statesExplored, result.statesSeen) << fixture.what;
+    }
+}
+
+// The worm lies at columns 2 to 4 of row 2, heading right (H and S mark it).
+INSTANTIATE_TEST_SUITE_P(
+    Mechanics, SolverFixtures,
+    ::testing::Values(
+        Fixture{"apples", {"", ".SSH..O..O", "", "......O"}, 6, 200, SolveVerdict::Won},
+        Fixture{"candy gives three", {"", ".SSH", "", "", "........K"}, 6, 200, SolveVerdict::Won},
+        Fixture{"a man, once the worm is eight long",
+                {"", ".SSH.O.O.O.O.O", "", "", "", "", "", "", "", ".........U"},
+                10,
+                200,
+                SolveVerdict::Won},
+        Fixture{"a man beside the candy", {"", ".SSH.K.K", "", "......U"}, 11, 180, SolveVerdict::Won},
+        Fixture{"a brick gate shot open from behind",
+                {"", ".SSH", "", "", ".........PPPPPPP", ".........P.....P", ".........T..O..P", ".........P.....P",
+                 ".........PPPPPPP"},
+                4,
+                200,
+                SolveVerdict::Won},
+        Fixture{"a brick gate at a fast interval: a fireball step is six movement ticks",
+                {"", ".SSH", "", "", ".........PPPPPPP", ".........P.....P", ".........T..O..P", ".........P.....P",
+                 ".........PPPPPPP"},
+                4,
+                50,
+                SolveVerdict::Won},
+        Fixture{"the last growth carries the worm through a block",
+                {".........P", ".SSH.....OP", ".........P"},
+                4,
+                200,
+                SolveVerdict::Won},
+        Fixture{"a win length of 3 wins at the first tick", {}, 3, 200, SolveVerdict::Won},
+        // The check's reasons.
+        Fixture{"too long a win length", {"", ".SSH.O"}, 5, 200, SolveVerdict::CannotBeWon, SolveProof::FieldCheck},
+        Fixture{"an interval of 0", {"", ".SSH.O"}, 4, 0, SolveVerdict::CannotBeWon, SolveProof::FieldCheck},
+        // The check finds enough food, but no order of moves can use it. Growth shows a
+        // segment a tick and collisions stop killing only at the win length, so food in a
+        // dead end helps only as the very last.
+        Fixture{"apples in one-cell dead ends",
+                {".........P..P", ".SSH.....OP.P", ".....P...P..P", "....POP.....P", "............P", "PPPPPPPPPPPPP"},
+                5,
+                200,
+                SolveVerdict::CannotBeWon,
+                SolveProof::WholeSearch},
+        // Eight segments must lie round a man, but without his growth the worm reaches six.
+        Fixture{"a man who needs a worm longer than the food makes it",
+                {"...........P", ".SSH.......P", "...........P", "...........P", "....K......P", "........U..P",
+                 "...........P", "...........P", "PPPPPPPPPPPP"},
+                8,
+                200,
+                SolveVerdict::CannotBeWon,
+                SolveProof::WholeSearch},
+        Fixture{"candy in a pocket too narrow to turn in",
+                {"...............P", ".SSH...........P", "...............P", "..........PPPP.P", "..........PK...P",
+                 "..........PPPP.P", "PPPPPPPPPPPPPPPP"},
+                5,
+                200,
+                SolveVerdict::CannotBeWon,
+                SolveProof::WholeSearch},
+        // With one block above it, a fireball can start on that block and reach the gate.
+        Fixture{"a brick gate shot over a block in front of it",
+                {"..................P", ".SSH..............P", "............P.....P", "..................P",
+                 "..................P", ".........PPPTPPP..P", ".........P.....P..P", ".........P..O..P..P",
+                 ".........PPPPPPP..P", "............P.....P", "..................P", "PPPPPPPPPPPPPPPPPPP"},
+                4,
+                200,
+                SolveVerdict::Won},
+        // A fireball starts on the cell behind the tail and is tested only from the next
+        // one on, so it can start inside a wall and fly on beyond it. Two blocks in line
+        // above the cell before the gate, and one below the wall under it with the room's
+        // wall next, stop every shot from outside; a tail beside the gate points sideways.
+        Fixture{"a brick gate that could be shot only from inside",
+                {"..................P", ".SSH..............P", "............P.....P", "............P.....P",
+                 "..................P", ".........PPPTPPP..P", ".........P.....P..P", ".........P..O..P..P",
+                 ".........PPPPPPP..P", "............P.....P", "..................P", "PPPPPPPPPPPPPPPPPPP"},
+                4,
+                200,
+                SolveVerdict::CannotBeWon,
+                SolveProof::WholeSearch}),
+    [](const auto& info) { return "f" + std::to_string(info.index); });
+
+std::string libraryField(const std::string& name) {
+    std::ifstream in(std::string(KIEMURALA_SOURCE_DIR) + "/assets/tallennukset/" + name + ".kmu", std::ios::binary);
+    EXPECT_TRUE(in.good()) << name;
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(Solver, GivesTheSameAnswerAndRouteEveryTime) {
+    for (const char* name : {"03-tiiliportti", "08-linnoitus"}) {
+        const std::string bytes = libraryField(name);
+        const SolveResult first = solveField(bytes);
+        const SolveResult second = solveField(bytes);
+        ASSERT_EQ(first.verdict, SolveVerdict::Won) << name;
+        EXPECT_EQ(first.route, second.route) << name;
+        EXPECT_EQ(first.ticks, second.ticks) << name;
+        EXPECT_EQ(first.statesSeen, second.statesSeen) << name;
+        EXPECT_EQ(first.statesExplored, second.statesExplored) << name;
+    }
+}
+
+// Apples all over the field, and a candy in a pocket at the right border: the
+// check counts the candy, but its growth shows only after the worm has hit the
+// border. No route wins, and the search would take long to see it.
+std::string slowField() {
+    std::vector<std::string> rows(40, std::string(66, '.'));
+    rows[1] = ".SSH" + std::string(62, '.');
+    int apples = 0;
+    for (std::size_t row = 4; row < 38; row += 3)
+        for (std::size_t column = 5; column < 60; column += 4, ++apples) rows[row][column] = 'O';
+    rows[19][65] = 'P';
+    rows[20][65] = 'K';
+    rows[21][65] = 'P';
+    return testing::fieldBytes(rows, 3 + apples + 2, 200);
+}
+
+// A closed room of 39 cells with eight apples, and four alcoves with candy:
+// no route wins, and the search needs some 600,000 states to be sure.
+std::string closedRoom() {
+    return testing::fieldBytes({".SSH...OPP", ".O....O..P", "....O...OP", ".O.....O.P", "PKPKPKPKPP", "PPPPPPPPPP"}, 13,
+                               200);
+}
+
+TEST(Solver, StopsWhenCancelledFromAnotherThread) {
+    std::stop_source stop;
+    SolveResult result;
+    std::jthread worker([&] {
+        SolveOptions options;
+        options.stop = stop.get_token();
+        options.timeLimit = 60s;
+        result = solveField(closedRoom(), options);
+    });
+    std::this_thread::sleep_for(300ms);
+    stop.request_stop();
+    worker.join();
+    EXPECT_EQ(result.verdict, SolveVerdict::Undecided);
+    EXPECT_EQ(result.stopped, SolveStop::Cancelled);
+    EXPECT_LT(result.elapsed, 10s);
+    EXPECT_GT(result.statesExplored, 0u);
+    EXPECT_EQ(result.reason.rfind("Haku keskeytettiin", 0), 0u) << result.reason;
+
+    // Stopped before it starts: it looks at nothing.
+    SolveOptions stopped;
+    std::stop_source already;
+    already.request_stop();
+    stopped.stop = already.get_token();
+    const SolveResult none = solveField(libraryField("01-ensiaskel"), stopped);
+    EXPECT_EQ(none.stopped, SolveStop::Cancelled);
+    EXPECT_EQ(none.statesExplored, 0u);
+}
+
+TEST(Solver, SaysUndecidedWhenABudgetRunsOut) {
+    SolveOptions fewStates;
+    fewStates.stateBudget = 500;
+    const SolveResult states = solveField(slowField(), fewStates);
+    EXPECT_EQ(states.verdict, SolveVerdict::Undecided);
+    EXPECT_EQ(states.stopped, SolveStop::StateBudget);
+    EXPECT_EQ(states.statesSeen, 500u);
+    EXPECT_TRUE(states.route.empty());
+
+    SolveOptions shortTime;
+    shortTime.timeLimit = 50ms;
+    const SolveResult time = solveField(slowField(), shortTime);
+    EXPECT_EQ(time.stopped, SolveStop::TimeLimit);
+    EXPECT_LT(time.elapsed, 5s);
+
+    SolveOptions littleMemory;
+    littleMemory.memoryBudget = 1 << 20;
+    EXPECT_EQ(solveField(slowField(), littleMemory).stopped, SolveStop::MemoryBudget);
+}
+
+TEST(Solver, SaysWhyBytesAreNotAField) {
+    std::string bytes = testing::fieldBytes({}, 5, 200);
+    bytes.resize(100);
+    const SolveResult result = solveField(bytes);
+    EXPECT_EQ(result.verdict, SolveVerdict::NotLoaded);
+    EXPECT_EQ(result.reason, "'' is not a valid integer value.");
+}
+
+}  // namespace
+}  // namespace kiemurala
