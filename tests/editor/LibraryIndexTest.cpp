@@ -69,7 +69,8 @@ TEST(LibraryIndex, ShippedIndexNamesEveryLibraryField) {
     const std::filesystem::path folder = std::filesystem::path(KIEMURALA_SOURCE_DIR) / "assets" / "tallennukset";
     std::ifstream in(folder / std::string(LibraryIndexFile), std::ios::binary);
     ASSERT_TRUE(in.good());
-    const LibraryIndexReading reading = readLibraryIndex({std::istreambuf_iterator<char>(in), {}});
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const LibraryIndexReading reading = readLibraryIndex(text);
     ASSERT_TRUE(reading.ok()) << reading.error;
     ASSERT_GE(reading.entries.size(), 10u);
     std::set<std::string> listed;
@@ -80,8 +81,9 @@ TEST(LibraryIndex, ShippedIndexNamesEveryLibraryField) {
     // Every field there is in the index but the two samples of the editor.
     for (const auto& file : std::filesystem::directory_iterator(folder)) {
         const std::string name = file.path().filename().string();
-        if (file.path().extension() == ".kmu" && name.rfind("esimerkki-", 0) != 0)
+        if (file.path().extension() == ".kmu" && name.rfind("esimerkki-", 0) != 0) {
             EXPECT_TRUE(listed.count(name)) << name << " is not in the index";
+        }
     }
     for (const Grade grade : {Grade::Helppo, Grade::Keskitaso, Grade::Vaikea})
         EXPECT_TRUE(std::any_of(reading.entries.begin(), reading.entries.end(), [&](const LibraryEntry& entry) {
