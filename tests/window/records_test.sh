@@ -49,9 +49,19 @@ SECOND=$(windows_named Kiemurala | grep -v -x "$FIRST")
 note "windows $FIRST and $SECOND"
 [ ! -e "$DATABASE" ] || fail "the database was made before any game"
 
-# Both run into the right border 63 ticks later, about a second apart at most.
+# Both run into the right border 63 ticks after they start. A game pauses when
+# another program takes the focus, so the first one waits while the second is
+# started and ends; then P lets it go on, and it ends while the second game's
+# question is still open.
+PAUSED_CAPTION="Kiemurala – peli on tauolla. Jatka painamalla P."
 start_play_in "$FIRST"
 start_play_in "$SECOND"
+wait_for 15 count_windows Warning 1 || fail "the second game did not end: $(windows_named Warning | wc -l) new-game questions"
+if [ "$(windows_named "$PAUSED_CAPTION" | wc -l)" -eq 1 ]; then
+    xdotool windowactivate --sync "$FIRST"
+    sleep 0.3
+    xdotool key p
+fi
 wait_for 15 count_windows Warning 2 || fail "not both games ended: $(windows_named Warning | wc -l) new-game questions"
 note "both new-game questions are open"
 
