@@ -11,6 +11,7 @@
 #include "model/StartingField.h"
 #include "play/Messages.h"
 #include "ui/Boxes.h"
+#include "ui/EventLog.h"
 #include "ui/FieldFilesFace.h"
 #include "ui/FindingsFeed.h"
 #include "ui/FindingsPanel.h"
@@ -82,6 +83,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
     game_.FormCreate();
     findings_->update();
     clock_->startFireballs();
+    EventLog::watchFromEnvironment(Timer1, this);
 }
 
 TForm1::~TForm1() {
