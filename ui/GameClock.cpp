@@ -4,6 +4,9 @@ GameClock::GameClock(QObject* parent, std::function<void()> movementTick, std::f
     : QObject(parent), movement_(new QTimer(this)), fireball_(new QTimer(this)) {
     movement_->setInterval(200);
     fireball_->setInterval(300);
+    // A coarse timer may fire up to 5 % of its interval early or late, and the worm's pace would waver.
+    movement_->setTimerType(Qt::PreciseTimer);
+    fireball_->setTimerType(Qt::PreciseTimer);
     connect(movement_, &QTimer::timeout, this, std::move(movementTick));
     connect(fireball_, &QTimer::timeout, this, std::move(fireballTick));
 }
