@@ -250,7 +250,7 @@ void TForm1::restoreFocus() {
 }
 
 void TForm1::refresh() {
-    canvas_->update();
+    canvas_->updateChanged();
     // Placing, clearing, loading and fireballs in editor mode all change the field.
     findings_->update();
 }
