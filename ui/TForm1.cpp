@@ -275,7 +275,7 @@ QLabel* TForm1::redoHint() const {
 }
 
 void TForm1::openFieldFile(const QString& path) {
-    files_->open(path);
+    files_->openOnceActive(path);
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
