@@ -110,8 +110,8 @@ public:
     // pixels it touched: where an object was drawn before the change and where it
     // is drawn after. A step of the worm notes the head's old and new cells and
     // the tail's old one, and every cell whose look the step can change beyond
-    // those (one the worm shares with another object, or all of them when its
-    // segments do not all look alike).
+    // those: one the worm shares with another object; all of them when its
+    // segments do not all look alike or something is drawn off its cell.
     struct Redraws {
         bool everything = false;  // too many to list: draw the whole field again
         std::vector<Rect> areas;
@@ -204,7 +204,7 @@ private:
     // Before the worm's step: notes the cells it may change. False when those
     // are not enough and every segment must be drawn again, before and after.
     bool noteStepRedraws();
-    // Whether every segment after the head looks the same and covers exactly its cell.
+    // Whether every segment after the head looks the same and covers no more than its cell.
     bool bodyLooksAlike() const;
 
     ObjectId nextId_ = 1;
