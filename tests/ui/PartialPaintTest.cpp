@@ -148,6 +148,28 @@ TEST_F(PartialPaintTest, EveryHandlerLeavesTheSamePixelsAsAFullRepaint) {
     }
 }
 
+TEST_F(PartialPaintTest, ADeathAndANewGameRepaintEverythingTheirColourChanges) {
+    ModalScript boxes(form.get());
+    std::vector<::testing::AssertionResult> seen;
+    boxes
+        .then([&](QWidget* box) {
+            seen.push_back(same("the new-game question after a death"));
+            seen.push_back(::testing::AssertionResult(windowColour() == QColor(0, 0, 0)) << "black");
+            answer::click(QMessageBox::Retry)(box);
+        })
+        .then([&](QWidget* box) {
+            seen.push_back(same("the load dialog of the new game"));
+            answer::cancelDialog()(box);
+        });
+    startPlay(19, 0);
+    ASSERT_TRUE(same("play started"));
+    for (int tick = 0; tick < 100 && !boxes.finished(); ++tick) form->Timer1Timer();
+    ASSERT_TRUE(boxes.finished());
+    for (const auto& result : seen) EXPECT_TRUE(result);
+    reactivate();
+    EXPECT_TRUE(same("back in the editor"));
+}
+
 TEST_F(PartialPaintTest, AHandlerThatChangesNothingPaintsNothing) {
     int paints = 0;
     struct Counter : QObject {
