@@ -222,8 +222,7 @@ int main(int argc, char* argv[]) {
     }
     form.showMaximized();
     QTimer::singleShot(500, &form, [&form] { fillScreenIfNotMaximized(form); });
-    // A field given on the command line loads once the window is up, as if chosen in the load dialog.
-    if (!start.field.isEmpty())
-        QTimer::singleShot(0, &form, [&form, field = start.field] { form.openFieldFile(field); });
+    // A field given on the command line loads once the window is up and active, as if chosen in the load dialog.
+    if (!start.field.isEmpty()) form.openFieldFile(start.field);
     return app.exec();
 }

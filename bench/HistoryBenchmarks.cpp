@@ -1,6 +1,6 @@
 // What the editor's history costs: the memory one step holds (the counter
-// "step_bytes"), on an empty field and on a full one, and the time to record a
-// step and to undo it.
+// "step_bytes"), on an empty field and on a full one, the time to record a
+// step and to undo it, and what a full history holds ("history_bytes").
 
 #include <benchmark/benchmark.h>
 
@@ -189,6 +189,27 @@ void fullHistory(benchmark::State& state) {
     }
 }
 
+// 256 loads of a full field, each over the last: the byte budget, not the
+// step limit, decides what stays. Without the budget this held about 73 MB.
+void fullOfLoads(benchmark::State& state) {
+    for (auto _ : state) {
+        Bench bench;
+        const char* kinds[] = {"2", "3", "4", "7", "8"};
+        for (std::size_t n = 0; n < bench.editor.history().capacity(); ++n) {
+            std::string text;
+            for (std::size_t line = 0; line < 2640; ++line) text += std::string(kinds[n % 5]) + "\r\n";
+            text += "25\r\n150\r\n";
+            bench.port.files["full.kmu"] = std::move(text);
+            bench.port.openAnswer = "full.kmu";
+            bench.editor.Button4Click();
+        }
+        state.counters["loads"] = static_cast<double>(bench.editor.history().capacity());
+        state.counters["steps"] = static_cast<double>(bench.editor.history().undoCount());
+        state.counters["history_bytes"] = static_cast<double>(bench.editor.history().storedBytes());
+        state.counters["errors"] = bench.port.errors;
+    }
+}
+
 void registerAll() {
     using benchmark::kMicrosecond;
     benchmark::RegisterBenchmark("HistoryStep/press", pressStep)->Arg(0)->Arg(1)->Unit(kMicrosecond);
@@ -197,6 +218,7 @@ void registerAll() {
     benchmark::RegisterBenchmark("HistoryStep/loadOverFullField", loadStep)->Unit(kMicrosecond);
     benchmark::RegisterBenchmark("HistoryStep/game", gameStep)->Arg(0)->Arg(1)->Unit(kMicrosecond);
     benchmark::RegisterBenchmark("History/fullOfPresses", fullHistory)->Unit(kMicrosecond);
+    benchmark::RegisterBenchmark("History/fullOfLoads", fullOfLoads)->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
 }  // namespace

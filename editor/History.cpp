@@ -79,11 +79,13 @@ EditStep changesSince(const std::vector<ObjectRecord>& before, const Field& now,
 }
 
 void History::record(EditStep step) {
+    for (const EditStep& dropped : redo_) stepBytes_ -= dropped.storedBytes();
     redo_.clear();
     step.removed.shrink_to_fit();
     step.added.shrink_to_fit();
+    stepBytes_ += step.storedBytes();
     undo_.push_back(std::move(step));
-    while (undo_.size() > capacity_) undo_.pop_front();
+    trim();
 }
 
 void History::extendLast(EditStep step) {
@@ -92,6 +94,7 @@ void History::extendLast(EditStep step) {
         return;
     }
     EditStep& last = undo_.back();
+    stepBytes_ -= last.storedBytes();
     last.kind = step.kind;
     append(last.removed, std::move(step.removed));
     append(last.added, std::move(step.added));
@@ -99,18 +102,28 @@ void History::extendLast(EditStep step) {
         if (!last.settingsBefore) last.settingsBefore = std::move(step.settingsBefore);
         last.settingsAfter = std::move(step.settingsAfter);
     }
+    stepBytes_ += last.storedBytes();
+    trim();
 }
 
+void History::trim() {
+    while (undo_.size() > 1 && (undo_.size() > capacity_ || sizeof(History) + stepBytes_ > byteBudget_)) {
+        stepBytes_ -= undo_.front().storedBytes();
+        undo_.pop_front();
+    }
+}
+
+// A step moves whole between the two sides, so what it holds, and the byte count, stay as they were.
 std::optional<EditStep> History::takeUndo() {
     if (undo_.empty()) return std::nullopt;
-    redo_.push_back(undo_.back());
+    redo_.push_back(std::move(undo_.back()));
     undo_.pop_back();
     return redo_.back();
 }
 
 std::optional<EditStep> History::takeRedo() {
     if (redo_.empty()) return std::nullopt;
-    undo_.push_back(redo_.back());
+    undo_.push_back(std::move(redo_.back()));
     redo_.pop_back();
     return undo_.back();
 }

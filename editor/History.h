@@ -62,12 +62,16 @@ struct EditStep {
 EditStep changesSince(const std::vector<ObjectRecord>& before, const Field& now, StepKind kind);
 
 // The steps to undo and to redo. A new step drops the steps that could be
-// redone; when the history is full the oldest step goes.
+// redone; when the history holds more steps than its capacity, or more bytes
+// than its budget, the oldest steps go. The newest step always stays.
 class History {
 public:
     static constexpr std::size_t DefaultCapacity = 256;
+    // About 56 loads of a full field; presses and strokes reach the step limit first.
+    static constexpr std::size_t DefaultByteBudget = std::size_t{16} * 1024 * 1024;
 
-    explicit History(std::size_t capacity = DefaultCapacity) : capacity_(capacity == 0 ? 1 : capacity) {}
+    explicit History(std::size_t capacity = DefaultCapacity, std::size_t byteBudget = DefaultByteBudget)
+        : capacity_(capacity == 0 ? 1 : capacity), byteBudget_(byteBudget) {}
 
     void record(EditStep step);
     // Adds a step's changes to the last recorded one: a stroke grows cell by cell.
@@ -78,6 +82,7 @@ public:
     std::size_t undoCount() const { return undo_.size(); }
     std::size_t redoCount() const { return redo_.size(); }
     std::size_t capacity() const { return capacity_; }
+    std::size_t byteBudget() const { return byteBudget_; }
 
     // The step to undo next moves to the redo side; the caller applies it backwards.
     std::optional<EditStep> takeUndo();
@@ -86,10 +91,16 @@ public:
     // The last step to undo, as recorded.
     const EditStep* last() const { return undo_.empty() ? nullptr : &undo_.back(); }
 
+    // What the history holds, its own size included.
     std::size_t storedBytes() const;
 
 private:
+    // Drops the oldest steps beyond the capacity or the budget.
+    void trim();
+
     std::size_t capacity_;
+    std::size_t byteBudget_;
+    std::size_t stepBytes_ = 0;   // the steps' storedBytes() on both sides, kept up to date
     std::deque<EditStep> undo_;   // oldest first
     std::vector<EditStep> redo_;  // the next to redo last
 };

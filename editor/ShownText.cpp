@@ -17,11 +17,20 @@ void appendUtf8(std::string& out, char32_t code) {
     }
 }
 
-char32_t shownCharacter(unsigned char byte) {
-    if (byte < 0x20) return 0x2400 + byte;  // SYMBOL FOR NULL .. SYMBOL FOR UNIT SEPARATOR
-    if (byte == 0x7F) return 0x2421;        // SYMBOL FOR DELETE
-    if (byte >= 0x80 && byte < 0xA0) return 0xFFFD;
-    return byte;
+void appendShown(std::string& out, unsigned char byte) {
+    if (byte < 0x20) return appendUtf8(out, 0x2400 + byte);  // SYMBOL FOR NULL .. SYMBOL FOR UNIT SEPARATOR
+    if (byte == 0x7F) return appendUtf8(out, 0x2421);        // SYMBOL FOR DELETE
+    if (byte >= 0x80 && byte < 0xA0) {
+        // No pictures exist for the C1 controls: their code in hexadecimal between
+        // single angle quotation marks, which no Latin-1 byte can stand for.
+        constexpr char Hex[] = "0123456789ABCDEF";
+        appendUtf8(out, 0x2039);
+        out += 'x';
+        out += Hex[byte >> 4];
+        out += Hex[byte & 0x0F];
+        return appendUtf8(out, 0x203A);
+    }
+    appendUtf8(out, byte);
 }
 
 }  // namespace
@@ -29,7 +38,7 @@ char32_t shownCharacter(unsigned char byte) {
 std::string shownBytes(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (char c : bytes) appendUtf8(out, shownCharacter(static_cast<unsigned char>(c)));
+    for (char c : bytes) appendShown(out, static_cast<unsigned char>(c));
     return out;
 }
 

@@ -105,6 +105,34 @@ public:
     // tail goes to `tail`. A search that tries a step and returns uses it.
     void retreatWorm(Point tail);
 
+    // --- Drawing ---
+    // The rectangle an object covers on screen: its picture at its place, while
+    // it is shown and has one; nothing otherwise.
+    std::optional<Rect> drawnRect(ObjectId id) const;
+    // The objects drawn where `area` is, oldest first: the order they are drawn in.
+    std::vector<ObjectId> drawnIn(const Rect& area) const;
+
+    // While on, every change that can alter what the field looks like notes the
+    // pixels it touched: where an object was drawn before the change and where it
+    // is drawn after. A step of the worm notes the head's old and new cells and
+    // the tail's old one, and every cell whose look the step can change beyond
+    // those: one the worm shares with another object; all of them when its
+    // segments do not all look alike or something is drawn off its cell.
+    struct Redraws {
+        bool everything = false;  // too many to list: draw the whole field again
+        std::vector<Rect> areas;
+    };
+    void trackRedraws(bool on);
+    // What to draw again since the last call; the list starts afresh.
+    Redraws takeRedraws();
+
+    // Moves whenever something that the field check reads can have changed: an
+    // object of a kind that stays where it is put (a segment, apple, block,
+    // brick, man or candy) made, moved or freed, or any kind change to or from
+    // one of those; a name given; the worm's step. A fireball's flight, its
+    // bursts and spent fireballs, explosions and objects with no kind never move it.
+    std::uint64_t layoutRevision() const { return layoutRevision_; }
+
 private:
     struct Object {
         ObjectId id = 0;
@@ -118,6 +146,7 @@ private:
         std::string name;
         std::string helpKeyword;
         PicturePtr picture;
+        bool irregular = false;  // in irregular_
     };
 
     struct CellEntry {
@@ -162,6 +191,28 @@ private:
     // Turns the chain's segments from `segment` to the tail back into ordinary objects.
     void unchainFrom(std::size_t segment);
 
+    std::optional<Rect> drawnRectOf(const Object& object) const;
+    // A change that may alter how `object` is drawn is done: what it covered
+    // before and covers now are drawn again, and the drawing indexes follow.
+    void redrawn(Object& object, const std::optional<Rect>& before);
+    void noteRedraw(const Rect& area);
+    void noteRedraw(const std::optional<Rect>& area) {
+        if (area) noteRedraw(*area);
+    }
+    // An unchained object drawn anywhere but exactly over one cell is kept apart
+    // in irregular_, so the cell index answers drawnIn for every other one.
+    void refreshIrregular(Object& object);
+    // An object that the field check can see: a standing kind, or a name.
+    static bool seenByCheck(const Object& object);
+    void noteLayout(const Object& object) {
+        if (seenByCheck(object)) ++layoutRevision_;
+    }
+    // Before the worm's step: notes the cells it may change. False when those
+    // are not enough and every segment must be drawn again, before and after.
+    bool noteStepRedraws();
+    // Whether every segment after the head looks the same and covers no more than its cell.
+    bool bodyLooksAlike() const;
+
     ObjectId nextId_ = 1;
     std::map<ObjectId, Object> objects_;          // creation order; nodes never move
     std::unordered_map<ObjectId, Object*> byId_;  // the same objects, found without a tree walk
@@ -172,6 +223,13 @@ private:
     std::set<ObjectId> encircledMen_;
     std::vector<ObjectId> chainIds_;  // segment k at k - 1
     std::deque<Point> chainPositions_;
+
+    std::set<ObjectId> irregular_;
+    bool tracking_ = false;
+    Redraws redraws_;
+    // Whether bodyLooksAlike() holds, once known; forgotten when a segment changes its look.
+    mutable std::optional<bool> bodyAlike_;
+    std::uint64_t layoutRevision_ = 0;
 };
 
 }  // namespace kiemurala

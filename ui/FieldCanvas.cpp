@@ -2,8 +2,12 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <array>
+#include <tuple>
+#include <vector>
 
 #include "media/SpriteFiles.h"
 #include "model/Geometry.h"
@@ -38,6 +42,10 @@ void outline(QPainter& painter, QRect bounds, const QColor& colour) {
     line(painter, QLine(bounds.topRight(), bounds.bottomRight()), colour);
 }
 
+// Where the etched frame draws nothing: inside its two lines on every side,
+// less the half pixel a line may spread to at a device pixel ratio above 1.
+const QRect BorderInside(QPoint(13, 13), QPoint(666, 406));
+
 QRect reunaRect() {
     const auto& r = kiemurala::ReunaBounds;
     return {r.left, r.top, r.width, r.height};
@@ -45,10 +53,50 @@ QRect reunaRect() {
 
 }  // namespace
 
-FieldCanvas::FieldCanvas(const kiemurala::Field& field, QWidget* parent) : QWidget(parent), field_(field) {
+FieldCanvas::FieldCanvas(kiemurala::Field& field, QWidget* parent) : QWidget(parent), field_(field) {
     setAutoFillBackground(true);
     setFocusPolicy(Qt::NoFocus);
     setMinimumSize(749, 537);
+    field_.trackRedraws(true);
+}
+
+QRegion FieldCanvas::takeChangedRegion() {
+    kiemurala::Field::Redraws redraws = field_.takeRedraws();
+    if (redraws.everything) return rect();
+    // In logical pixels: Qt covers every screen pixel they touch, at any pixel ratio.
+    std::vector<QRect> areas;
+    areas.reserve(redraws.areas.size());
+    const QRect canvas = rect();
+    for (const kiemurala::Rect& area : redraws.areas) {
+        const QRect r(area.left, area.top, area.width, area.height);
+        if (r.intersects(canvas)) areas.push_back(r & canvas);
+    }
+    std::sort(areas.begin(), areas.end(), [](const QRect& a, const QRect& b) {
+        return std::make_tuple(a.top(), a.left(), a.bottom(), a.right()) <
+               std::make_tuple(b.top(), b.left(), b.bottom(), b.right());
+    });
+    areas.erase(std::unique(areas.begin(), areas.end()), areas.end());
+    // Many small areas cost more to join than to draw their bounds.
+    constexpr std::size_t MostAreas = 64;
+    if (areas.size() > MostAreas) {
+        QRect bounds;
+        for (const QRect& r : areas) bounds |= r;
+        return bounds;
+    }
+    QRegion region;
+    for (const QRect& r : areas) region += r;
+    return region;
+}
+
+void FieldCanvas::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Shown, it is painted whole; what changed before is in it.
+    field_.takeRedraws();
+}
+
+void FieldCanvas::updateChanged() {
+    const QRegion changed = takeChangedRegion();
+    if (!changed.isEmpty()) update(changed);
 }
 
 void FieldCanvas::setBorderShown(bool shown) {
@@ -77,25 +125,37 @@ const QImage& FieldCanvas::imageFor(const kiemurala::PicturePtr& picture) {
     return cached.image;
 }
 
-void FieldCanvas::paintEvent(QPaintEvent*) {
+void FieldCanvas::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     // Zoomed, each picture's pixel becomes a block of whole pixels, never a blur.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QColor highlight = palette().color(QPalette::Light);
     const QColor shadow = palette().color(QPalette::Dark);
-    if (borderShown_) {
+    // A tick paints a few cells: lines that lie elsewhere are not drawn at all.
+    const QRect painted = event->rect();
+    if (borderShown_ && !BorderInside.contains(painted)) {
         // An etched frame: a shadow rectangle under a highlight rectangle one pixel up and left.
         outline(painter, QRect(QPoint(11, 11), QPoint(669, 409)), shadow);
         outline(painter, QRect(QPoint(10, 10), QPoint(668, 408)), highlight);
     }
     for (const BevelLine& bevel : Bevels) {
+        if (!bevel.bounds.adjusted(-1, -1, 1, 1).intersects(painted)) continue;  // as the frame above
         line(painter, bevel.highlight, highlight);
         line(painter, bevel.shadow, shadow);
     }
-    field_.forEach([&](const kiemurala::ObjectView& object) {
-        if (!object.Visible || !*object.picture) return;
+    // Only the objects drawn where the canvas is painted, in creation order, newer over older.
+    std::vector<kiemurala::ObjectId> ids;
+    for (const QRect& area : event->region()) {
+        const std::vector<kiemurala::ObjectId> there =
+            field_.drawnIn({area.left(), area.top(), area.width(), area.height()});
+        ids.insert(ids.end(), there.begin(), there.end());
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    for (const kiemurala::ObjectId id : ids) {
+        const kiemurala::ObjectView object = field_.view(id);
         painter.drawImage(QPoint(object.Left, object.Top), imageFor(*object.picture));
-    });
+    }
 }
 
 bool FieldCanvas::isBare(QPoint point) const {

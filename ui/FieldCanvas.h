@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -14,7 +15,8 @@
 class FieldCanvas : public QWidget {
     Q_OBJECT
 public:
-    FieldCanvas(const kiemurala::Field& field, QWidget* parent = nullptr);
+    // The canvas asks the field to note what changes its look.
+    FieldCanvas(kiemurala::Field& field, QWidget* parent = nullptr);
 
     void setBorderShown(bool shown);
     bool borderShown() const { return borderShown_; }
@@ -32,8 +34,16 @@ public:
     // True when a press at `point` would land on the window's bare surface.
     bool isBare(QPoint point) const;
 
+    // After a handler: what the field noted since the last time is drawn again,
+    // and nothing else.
+    void updateChanged();
+    // What updateChanged() draws again: the field's notes as a region of the
+    // canvas (all of it when they are too many); the notes start afresh.
+    QRegion takeChangedRegion();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -47,7 +57,7 @@ private:
         QImage image;
     };
 
-    const kiemurala::Field& field_;
+    kiemurala::Field& field_;
     bool borderShown_ = false;
     bool dragging_ = false;
     std::unordered_map<const kiemurala::Picture*, CachedImage> images_;

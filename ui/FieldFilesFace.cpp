@@ -1,11 +1,13 @@
 #include "ui/FieldFilesFace.h"
 
 #include <QDropEvent>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QTimer>
 #include <QWidget>
+#include <utility>
 
 #include "media/FieldFiles.h"
 #include "media/FieldFolders.h"
@@ -18,6 +20,28 @@ FieldFilesFace::FieldFilesFace(QWidget* window, kiemurala::Editor& editor, Hooks
 void FieldFilesFace::open(const QString& path) {
     editor_.loadFieldFile(QFileInfo(path).absoluteFilePath().toStdString());
     hooks_.edited();
+}
+
+void FieldFilesFace::openOnceActive(const QString& path) {
+    if (window_->isVisible() && window_->isActiveWindow()) return open(path);
+    pending_ = path;
+    window_->installEventFilter(this);
+    // Without a window manager the window may never become active: then the file loads all the same.
+    constexpr int LongestWait = 3000;
+    QTimer::singleShot(LongestWait, this, &FieldFilesFace::openPending);
+}
+
+bool FieldFilesFace::eventFilter(QObject* watched, QEvent* event) {
+    // Once the window has handled its activation and given the focus back.
+    if (watched == window_ && event->type() == QEvent::WindowActivate)
+        QTimer::singleShot(0, this, &FieldFilesFace::openPending);
+    return QObject::eventFilter(watched, event);
+}
+
+void FieldFilesFace::openPending() {
+    if (pending_.isEmpty()) return;
+    window_->removeEventFilter(this);
+    open(std::exchange(pending_, QString()));
 }
 
 // --- Dropped field files ---------------------------------------------------

@@ -40,13 +40,20 @@ public:
 
     // Loads a field file as the load command does once its dialog has given the file.
     void open(const QString& path);
+    // The same once the window is shown and active (a field named on the command
+    // line), so that an error box opens over it, as its child, and takes the keys.
+    void openOnceActive(const QString& path);
 
     // A field file dropped on the window loads in editor mode; during play drops are refused.
     void dragEnter(QDragEnterEvent* event);
     void dragMove(QDragMoveEvent* event);
     void drop(QDropEvent* event);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void openPending();
     std::optional<std::string> chooseFieldFile(bool saving, QString& lastChosen);
     // The field file that a drop would load now: empty during play or when the drop holds no single field file.
     QString droppableField(const QMimeData* data) const;
@@ -57,4 +64,6 @@ private:
     // The file last chosen in each dialog, offered when it opens again.
     QString lastSaved_;
     QString lastOpened_;
+    // A file to open once the window is active.
+    QString pending_;
 };

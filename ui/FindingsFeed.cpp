@@ -21,6 +21,11 @@ void FindingsFeed::setVisible(bool visible) {
 void FindingsFeed::update() {
     // Only the editor shows it; play changes the field every tick.
     if (panel_->isHidden()) return;
-    panel_->setResult(kiemurala::checkField(game_.field(), game_.state().Suunta, winLength_->text().toStdString(),
-                                            interval_->text().toStdString()));
+    // The fireball tick runs every 300 ms in the editor too; mostly it changes nothing the check reads.
+    Inputs now{game_.field().layoutRevision(), game_.state().Suunta, winLength_->text().toStdString(),
+               interval_->text().toStdString()};
+    if (checked_ == now) return;
+    ++checksRun_;
+    panel_->setResult(kiemurala::checkField(game_.field(), now.heading, now.winLength, now.interval));
+    checked_ = std::move(now);
 }

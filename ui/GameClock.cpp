@@ -10,6 +10,9 @@ GameClock::GameClock(QObject* parent, std::function<void()> movementTick, std::f
     : QObject(parent), movement_(new QTimer(this)), fireball_(new QTimer(this)) {
     movement_->setInterval(200);
     fireball_->setInterval(FireballInterval);
+    // A coarse timer may fire up to 5 % of its interval early or late, and the worm's pace would waver.
+    movement_->setTimerType(Qt::PreciseTimer);
+    fireball_->setTimerType(Qt::PreciseTimer);
     // Connected before the ticks: the tick after a pause's rest starts a whole interval again.
     connect(movement_, &QTimer::timeout, this, [this] {
         if (endRest(movement_, movementRest_)) movement_->start(static_cast<int>(movementInterval_));

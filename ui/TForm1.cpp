@@ -11,6 +11,7 @@
 #include "model/StartingField.h"
 #include "play/Messages.h"
 #include "ui/Boxes.h"
+#include "ui/EventLog.h"
 #include "ui/FieldFilesFace.h"
 #include "ui/FindingsFeed.h"
 #include "ui/FindingsPanel.h"
@@ -89,6 +90,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
     game_.FormCreate();
     findings_->update();
     clock_->startFireballs();
+    EventLog::watchFromEnvironment(Timer1, this);
 }
 
 TForm1::~TForm1() {
@@ -259,7 +261,7 @@ void TForm1::restoreFocus() {
 }
 
 void TForm1::refresh() {
-    canvas_->update();
+    canvas_->updateChanged();
     // Placing, clearing, loading and fireballs in editor mode all change the field.
     findings_->update();
     records_->fieldMayHaveChanged();
@@ -285,7 +287,7 @@ QLabel* TForm1::redoHint() const {
 }
 
 void TForm1::openFieldFile(const QString& path) {
-    files_->open(path);
+    files_->openOnceActive(path);
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {

@@ -54,8 +54,8 @@ public:
     void CheckBox1Click();
     void Button3Click();
     void Button4Click();
-    // Loads a field file given on the command line or dropped on the window,
-    // as the load command does once its dialog has given the file.
+    // Loads a field file given on the command line, as the load command does
+    // once its dialog has given the file, when the window is shown and active.
     void openFieldFile(const QString& path);
 
     // The palette button that is down.

@@ -114,6 +114,42 @@ TEST_F(Undo, HoldsAtLeast200StepsAndForgetsTheOldestBeyond) {
     EXPECT_EQ(objects(), all);
 }
 
+// Full fields loaded one after another: each load holds every object it
+// removed and made, so the byte budget, not the step limit, decides how many stay.
+TEST_F(Undo, KeepsTheNewestLoadsWithinItsByteBudget) {
+    const std::size_t budget = editor.history().byteBudget();
+    EXPECT_EQ(budget, std::size_t{16} * 1024 * 1024);
+    const char* kinds[] = {"2", "3", "4", "7", "8"};
+    auto fullField = [&](std::size_t n) {
+        std::map<std::pair<int, int>, std::string> cells;
+        for (int column = 1; column <= FieldColumns; ++column)
+            for (int row = 1; row <= FieldRows; ++row) cells[{column, row}] = kinds[n % 5];
+        return fieldFileText(cells, std::to_string(20 + n), "200");
+    };
+    std::vector<std::vector<ObjectState>> fields;
+    for (std::size_t n = 0; n < 80; ++n) {
+        loadText(fullField(n), "full" + std::to_string(n) + ".kmu");
+        fields.push_back(objects());
+        ASSERT_LE(editor.history().storedBytes(), budget) << "after load " << n;
+    }
+    // The oldest loads were dropped, far below the step limit.
+    const std::size_t kept = editor.history().undoCount();
+    EXPECT_LT(kept, fields.size());
+    EXPECT_GT(kept, 20u);
+    EXPECT_GT(editor.history().storedBytes(), budget - budget / kept - 4096);
+
+    // The newest steps are the ones kept, and undo walks back through them.
+    for (std::size_t back = 1; back < kept; ++back) {
+        editor.undo();
+        ASSERT_EQ(objects(), fields[fields.size() - 1 - back]) << back << " loads back";
+        EXPECT_EQ(files.winLengthText, std::to_string(20 + fields.size() - 1 - back));
+    }
+    // Redo brings them all back, within the budget still.
+    while (editor.canRedo()) editor.redo();
+    EXPECT_EQ(objects(), fields.back());
+    EXPECT_LE(editor.history().storedBytes(), budget);
+}
+
 TEST_F(Undo, AClearingIsOneStepOnlyWhenAnsweredYes) {
     createStartingField(field());
     testing::placeFireball(field(), {500, 300}, "ylös");
@@ -343,6 +379,49 @@ TEST(StepCost, DoesNotGrowWithTheField) {
     const std::size_t game = gameStepBytes(false);
     EXPECT_EQ(gameStepBytes(true), game);
     EXPECT_LT(game, 1000u);
+}
+
+// Steps of a known size in a history with a small budget.
+TEST(ByteBudget, DropsTheOldestStepsFirstAndAlwaysKeepsTheNewest) {
+    auto stepOf = [](std::size_t records, ObjectId firstId) {
+        EditStep step;
+        for (std::size_t i = 0; i < records; ++i)
+            step.added.push_back(ObjectRecord{firstId + i, 2, {10, 10}, true, true, {}});
+        step.added.shrink_to_fit();  // as the history keeps it
+        return step;
+    };
+    const std::size_t stepBytes = stepOf(10, 1).storedBytes();
+    const std::size_t budget = sizeof(History) + 4 * stepBytes;
+    History history(256, budget);
+    for (ObjectId n = 0; n < 6; ++n) {
+        history.record(stepOf(10, 100 * n));
+        EXPECT_EQ(history.undoCount(), std::min<std::size_t>(n + 1, 4));
+        EXPECT_LE(history.storedBytes(), budget);
+        EXPECT_EQ(history.last()->added.front().id, 100 * n);
+    }
+    // The oldest kept is the third recorded.
+    std::vector<ObjectId> order;
+    while (history.canUndo()) order.push_back(history.takeUndo()->added.front().id);
+    EXPECT_EQ(order, (std::vector<ObjectId>{500, 400, 300, 200}));
+    // Moving steps to the redo side and back holds the same bytes.
+    EXPECT_EQ(history.storedBytes(), sizeof(History) + 4 * stepBytes);
+    while (history.canRedo()) history.takeRedo();
+    EXPECT_EQ(history.storedBytes(), sizeof(History) + 4 * stepBytes);
+
+    // A stroke that grows past the budget drops the older steps as it grows.
+    for (int cell = 0; cell < 30; ++cell) history.extendLast(stepOf(1, 1000 + static_cast<ObjectId>(cell)));
+    EXPECT_LE(history.storedBytes(), budget);
+    EXPECT_LT(history.undoCount(), 4u);
+    EXPECT_EQ(history.last()->added.size(), 40u);
+
+    // One step larger than the whole budget stays, alone.
+    history.record(stepOf(100, 5000));
+    EXPECT_EQ(history.undoCount(), 1u);
+    EXPECT_EQ(history.last()->added.size(), 100u);
+    EXPECT_GT(history.storedBytes(), budget);
+    history.record(stepOf(1, 9000));
+    EXPECT_EQ(history.undoCount(), 1u);
+    EXPECT_EQ(history.last()->added.front().id, 9000u);
 }
 
 TEST(StepCost, GrowsWithWhatChanged) {

@@ -1,11 +1,14 @@
 // The field check beside the field in editor mode: where it lies, that it
 // never takes the focus, that it follows every change of the field and the
-// settings, and that pointing at a finding outlines its cells.
+// settings and runs at no other time, and that pointing at a finding outlines
+// its cells.
 #include <QLineEdit>
 
 #include "WindowTestSupport.h"
 #include "editor/FieldCheck.h"
+#include "model/Kind.h"
 #include "model/StartingField.h"
+#include "ui/FindingsFeed.h"
 #include "ui/FindingsPanel.h"
 
 namespace kiemurala::widgets {
@@ -119,6 +122,51 @@ TEST_F(FindingsPanelTest, FollowsClearingAndLoading) {
     EXPECT_TRUE(panel()->result().canBeWon());
     EXPECT_EQ(firstLine(), QString::fromStdString(verdictText(panel()->result())));
     EXPECT_EQ(panel()->result(), checkField(form->game().field(), "oikealle", "12", "250"));
+}
+
+TEST_F(FindingsPanelTest, RunsTheCheckOnlyWhenWhatItReadsMayHaveChanged) {
+    form->TuliPalloTimer->stop();  // its ticks come one by one here
+    FindingsFeed* feed = form->clientArea()->findChild<FindingsFeed*>();
+    ASSERT_NE(feed, nullptr);
+    Field& field = form->game().field();
+    std::size_t checks = feed->checksRun();
+    auto expectChecks = [&](std::size_t more, const char* after) {
+        EXPECT_EQ(feed->checksRun(), checks + more) << after;
+        checks = feed->checksRun();
+        EXPECT_EQ(panel()->result(),
+                  checkField(field, form->game().state().Suunta, form->SpinEdit1->text().toStdString(),
+                             form->SpinEdit2->text().toStdString()))
+            << after;
+    };
+    form->TiiliNappi->click();
+    form->FormMouseDown(305, 155);
+    expectChecks(1, "a brick placed");
+    for (int tick = 0; tick < 3; ++tick) form->TuliPalloTimerTimer();
+    expectChecks(0, "fireball ticks with no fireball");
+
+    // A fireball flying down onto the brick, as the fire key leaves one.
+    const ObjectId ball = field.create();
+    field.setPicture(ball, form->game().loadSprite(Sprite::Fireball));
+    field.setAutoSize(ball);
+    field.setTag(ball, Kind::Fireball);
+    field.setHelpKeyword(ball, "alas");
+    field.setPosition(ball, {300, 100});
+    for (int tick = 0; tick < 4; ++tick) form->TuliPalloTimerTimer();
+    expectChecks(0, "a fireball flying");
+    form->TuliPalloTimerTimer();
+    EXPECT_EQ(field.tag(ball), Kind::SpentFireball);
+    expectChecks(1, "the brick shattered");
+    form->TuliPalloTimerTimer();
+    expectChecks(0, "the explosion cleared");
+
+    typeInto(form->SpinEdit2, QStringLiteral("150"));
+    EXPECT_GE(feed->checksRun(), checks + 1) << "a setting typed";
+    checks = feed->checksRun();
+    form->TuliPalloTimerTimer();
+    expectChecks(0, "a fireball tick after typing");
+    form->game().state().Suunta = "alas";
+    form->TuliPalloTimerTimer();
+    expectChecks(1, "another heading");
 }
 
 TEST_F(FindingsPanelTest, IsHiddenInPlayAndBackAfterTheGame) {

@@ -11,8 +11,9 @@
 #                   screen. Traced, neither run touches the source tree.
 #   field-settings  a field file given on the command line brings its settings:
 #                   a win length of 4 wins after the first apple
-#   bad-field       a file that cannot be opened shows the error box; once it is
-#                   answered the starting field is there and plays
+#   bad-field       a file that cannot be opened shows the error box over the
+#                   window, as its child, and Enter closes it; then the starting
+#                   field is there and Enter plays
 set -euo pipefail
 
 BUILD=${1:?the build folder}
@@ -116,7 +117,9 @@ scenario_field_settings() {
 }
 
 # The main window and the error box share the application's title: the main
-# window is the one as wide as the screen.
+# window is the one as wide as the screen. The box opens over the active
+# window as its child and takes the keyboard at once: Enter, typed without
+# choosing a window, closes it.
 scenario_bad_field() {
     start_display
     start_game "$ASSETS" "$WORK/puuttuu.kmu"
@@ -129,17 +132,21 @@ scenario_bad_field() {
     done
     [ -n "$MAIN" ] && [ -n "$box" ] || fail "cannot tell the main window from the error box"
     read -r ORIGIN_X ORIGIN_Y _ _ <<< "$(client_area "$MAIN")"
+    xprop -id "$box" WM_TRANSIENT_FOR | grep -q -i "$(printf '0x%x' "$MAIN")\$" ||
+        fail "the error box is not the main window's child: $(xprop -id "$box" WM_TRANSIENT_FOR)"
+    wait_for 5 sh -c "[ \"\$(xdotool getactivewindow)\" = $box ]" ||
+        fail "the error box is not the active window: $(xdotool getactivewindow)"
     screenshot "$WORK/error.png"
-    xdotool windowactivate --sync "$box"
     xdotool key Return
     wait_for 5 sh -c "[ -z \"\$(xdotool search --onlyvisible --name '^Kiemurala\$' | grep -v -x $MAIN)\" ]" ||
-        fail "the error box did not close"
+        fail "Enter did not close the error box"
     game_is_running || fail "the game ended after the error box"
-    xdotool windowactivate --sync "$MAIN"
+    # The main window is active again, with "&Valmis!" holding the focus: Enter plays.
+    wait_for 5 sh -c "[ \"\$(xdotool getactivewindow)\" = $MAIN ]" ||
+        fail "the main window is not active after the box: $(xdotool getactivewindow)"
     sleep 0.3
     screenshot "$WORK/after.png"
     check_starting_field "$WORK/after.png"
-    # The game goes on: Enter plays.
     local background
     background=$(client_pixel "$WORK/after.png" 600 300)
     xdotool key Return
@@ -147,7 +154,7 @@ scenario_bad_field() {
     screenshot "$WORK/play.png"
     expect_client_pixel_not "$WORK/play.png" 10 200 "$background" "the field border in play mode"
     close_and_expect_exit_0
-    note "the error box was shown and the game went on"
+    note "the error box took Enter and the game went on"
 }
 
 case "$SCENARIO" in
