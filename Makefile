@@ -44,7 +44,7 @@ build-fuzz: deps
 run: build
 	$(BUILD)/app/kiemurala
 
-test: build build-asan build-fuzz build-tsan
+test: build build-asan build-fuzz build-tsan package
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS) -L 'rules|widgets|records|threads'
 	ctest --test-dir $(TSAN_BUILD) --output-on-failure -j$(JOBS) -L threads
@@ -58,13 +58,14 @@ bench: build
 	$(BUILD)/bench/kiemurala_solve_bench
 
 # `make install PREFIX=P` installs into P (by default /usr/local); `make package`
-# builds $(BUILD)/kiemurala_<version>_<arch>.deb.
+# builds $(BUILD)/kiemurala_<version>_<arch>.deb in a tree of its own, as a
+# distribution would: Debian's hardening flags, no tests, the program in games/.
 PREFIX ?= /usr/local
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-package: build
-	cmake --build $(BUILD) --target package
+package: deps
+	bash tools/build-package.sh . $(BUILD)/package-build $(BUILD)
 
 # Each fuzz target for FUZZ_SECONDS, growing its corpus in $(FUZZ_BUILD)/corpus/.
 fuzz: build-fuzz

@@ -1,5 +1,7 @@
 # `make package`: the installed layout as a Debian package, build/kiemurala_<version>_<arch>.deb.
 # Its dependencies are the shared libraries the program links, found by dpkg-shlibdeps.
+# tools/build-package.sh builds it as a distribution would: Debian's hardening
+# flags from dpkg-buildflags, no tests, and the program in games/.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kiemurala)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -13,6 +15,14 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "The game's texts are Finnish.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# Stripped as Debian strips a program (dh_strip): of the compiler's .comment and
+# the .note section too, which nothing reads at run time.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:kiemurala>\"
+      COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -10,14 +10,27 @@ namespace kiemurala {
 
 namespace {
 
-CellLine readCell(std::string_view text, std::size_t length) {
-    if (length == 0 || (length == 1 && text == "1")) return {};
+// A cell line is compared whole, so its length and its first byte decide it:
+// only a line of one byte can name a kind.
+CellLine readCell(std::size_t length, char first) {
+    if (length == 0) return {};
     if (length == 1) {
-        if (text == "2") return {true, Kind::Apple};
-        if (text == "3") return {true, Kind::Block};
-        if (text == "4") return {true, Kind::Brick};
-        if (text == "7") return {true, Kind::Man};
-        if (text == "8") return {true, Kind::Candy};
+        switch (first) {
+            case '1':
+                return {};
+            case '2':
+                return {true, Kind::Apple};
+            case '3':
+                return {true, Kind::Block};
+            case '4':
+                return {true, Kind::Brick};
+            case '7':
+                return {true, Kind::Man};
+            case '8':
+                return {true, Kind::Candy};
+            default:
+                break;
+        }
     }
     return {true, Kind::None};
 }
@@ -62,25 +75,26 @@ bool FieldFileReader::feed(std::string_view chunk) {
 
 void FieldFileReader::take(std::string_view piece) {
     if (piece.empty() || done()) return;
-    const std::size_t keep = line_ < FieldFile::CellLines ? CellBytesKept : QuotedLineLimit;
-    if (kept_.size() < keep) kept_.append(piece.substr(0, keep - kept_.size()));
+    if (length_ == 0) firstByte_ = piece.front();
     length_ += piece.size();
-    if (line_ >= FieldFile::WinLengthLine) scanner_.feed(piece);
+    if (line_ < FieldFile::CellLines) return;
+    if (kept_.size() < QuotedLineLimit) kept_.append(piece.substr(0, QuotedLineLimit - kept_.size()));
+    scanner_.feed(piece);
 }
 
 void FieldFileReader::endLine() {
     if (line_ < FieldFile::CellLines) {
-        cells_[line_] = readCell(kept_, length_);
+        cells_[line_] = readCell(length_, firstByte_);
     } else {
         SettingLine& setting = settings_[line_ - FieldFile::WinLengthLine];
         setting.value = scanner_.value();
         setting.goesOn = length_ > QuotedLineLimit;
-        setting.firstBytes = kept_.substr(0, QuotedLineLimit);
+        setting.firstBytes = kept_;
+        kept_.clear();
+        scanner_ = IntegerScanner{};
     }
     ++line_;
-    kept_.clear();
     length_ = 0;
-    scanner_ = IntegerScanner{};
 }
 
 void FieldFileReader::finish() {

@@ -48,9 +48,6 @@ public:
     std::size_t lineIndex() const { return line_; }
 
 private:
-    // A cell line longer than any the game writes loads as kind 0, whatever follows.
-    static constexpr std::size_t CellBytesKept = 4;
-
     void take(std::string_view piece);
     void endLine();
     bool done() const { return line_ > FieldFile::TickIntervalLine; }
@@ -58,9 +55,11 @@ private:
     std::array<CellLine, FieldFile::CellLines> cells_{};
     std::array<SettingLine, 2> settings_{};
     std::size_t line_ = 0;
-    // The line under way.
-    std::string kept_;
+    // The line under way: its length and first byte, which decide a cell line,
+    // and for a settings line the part a message quotes and its number so far.
     std::size_t length_ = 0;
+    char firstByte_ = 0;
+    std::string kept_;
     IntegerScanner scanner_;
     // The last chunk ended with a CR: an LF that begins the next one belongs to it.
     bool afterCr_ = false;

@@ -8,9 +8,12 @@ namespace kiemurala {
 
 QString assetFolderFor(const QString& fromEnvironment, const QString& programFolder) {
     if (!fromEnvironment.isEmpty()) return QDir::cleanPath(QDir(fromEnvironment).absolutePath());
-    const QString beside = QDir::cleanPath(programFolder + QStringLiteral("/assets"));
+    const QString folder = QDir::cleanPath(programFolder);
+    const QString beside = folder + QStringLiteral("/assets");
     if (QFileInfo(beside).isDir()) return beside;
-    return QDir::cleanPath(programFolder + QStringLiteral("/../share/kiemurala"));
+    if (QFileInfo(folder).fileName() == QStringLiteral("games"))
+        return QDir::cleanPath(folder + QStringLiteral("/../share/games/kiemurala"));
+    return QDir::cleanPath(folder + QStringLiteral("/../share/kiemurala"));
 }
 
 QString assetFolder() {

@@ -8,7 +8,8 @@ namespace kiemurala {
 // from where the program lies, never from a path built into it:
 //   1. the environment variable KIEMURALA_ASSETS when it is set and not empty;
 //   2. an assets/ folder beside the program (a build tree has one);
-//   3. the installed copy, share/kiemurala beside the program's bin/.
+//   3. the installed copy: share/kiemurala beside the program's bin/, or, as a
+//      distribution lays out its games, share/games/kiemurala beside games/.
 QString assetFolder();
 
 // The same choice for a given variable and program folder.

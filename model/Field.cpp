@@ -10,13 +10,17 @@ namespace kiemurala {
 
 namespace {
 
-// The dense part of the cell index: the field and a margin around it, where
-// nearly every object lies. Anything else (a worm that ran off the field, an
-// object between cells) goes to the sparse map.
-constexpr std::int32_t GridMinX = -100;
-constexpr std::int32_t GridMinY = -100;
-constexpr std::int32_t GridColumns = 88;  // x -100 .. 770
-constexpr std::int32_t GridRows = 62;     // y -100 .. 510
+// The dense part of the cell index: the field and the ring of cells around it,
+// where nearly every object lies: a new object starts at (0, 0), and a head or a
+// fireball that crosses the border lands one cell beyond it. Anything else (a
+// worm that roams off the field, an object between cells) goes to the sparse
+// map. Kept under 128 KB, so that making a field takes memory from the
+// allocator's pools instead of a mapping of its own, whose pages fault in anew
+// each time: the field check, the solver and the fuzzer make many fields.
+constexpr std::int32_t GridMinX = 0;
+constexpr std::int32_t GridMinY = 0;
+constexpr std::int32_t GridColumns = 68;  // x 0 .. 670
+constexpr std::int32_t GridRows = 42;     // y 0 .. 410
 
 constexpr std::string_view SegmentPrefix = "Pala";
 
@@ -74,7 +78,9 @@ void eraseId(std::vector<Entry>& entries, ObjectId id) {
 
 }  // namespace
 
-Field::CellIndex::CellIndex() : grid_(static_cast<std::size_t>(GridColumns * GridRows)) {}
+Field::CellIndex::CellIndex() : grid_(static_cast<std::size_t>(GridColumns * GridRows)) {
+    static_assert(sizeof(Cell) * GridColumns * GridRows <= 128 * 1024, "the dense cells stay under 128 KB");
+}
 
 std::optional<std::size_t> Field::CellIndex::gridSlot(Point p) {
     if (p.x % CellSize != 0 || p.y % CellSize != 0) return std::nullopt;

@@ -12,7 +12,8 @@ namespace kiemurala {
 namespace {
 
 // Where the assets are found for a program lying in a build tree, in an
-// installation prefix, or anywhere else, with and without the variable.
+// installation prefix (bin/, or games/ as a distribution lays out its games),
+// or anywhere else, with and without the variable.
 TEST(AssetLocation, IsDecidedFromTheVariableThenFromWhereTheProgramLies) {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
@@ -22,6 +23,9 @@ TEST(AssetLocation, IsDecidedFromTheVariableThenFromWhereTheProgramLies) {
     // An installation: bin/ with share/kiemurala beside it.
     ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/prefix/bin")));
     ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/prefix/share/kiemurala")));
+    // A distribution's games: games/ with share/games/kiemurala beside it.
+    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/usr/games")));
+    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/usr/share/games/kiemurala")));
     // A file named assets is no folder to read from.
     ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/odd/bin")));
     ASSERT_TRUE(testing::writeBytes(base + QStringLiteral("/odd/bin/assets"), "x"));
@@ -36,6 +40,9 @@ TEST(AssetLocation, IsDecidedFromTheVariableThenFromWhereTheProgramLies) {
         {"build tree", {}, base + "/build/app", base + "/build/app/assets"},
         {"installed", {}, base + "/prefix/bin", base + "/prefix/share/kiemurala"},
         {"installed, the folder written untidily", {}, base + "/prefix/./bin/", base + "/prefix/share/kiemurala"},
+        {"installed as a game", {}, base + "/usr/games", base + "/usr/share/games/kiemurala"},
+        {"installed as a game, written untidily", {}, base + "/usr/games/./", base + "/usr/share/games/kiemurala"},
+        {"a folder only named like games", {}, base + "/usr/mygames", base + "/usr/share/kiemurala"},
         {"a file named assets", {}, base + "/odd/bin", base + "/odd/share/kiemurala"},
         {"nothing there: still the installed place", {}, base + "/nowhere/bin", base + "/nowhere/share/kiemurala"},
         {"the variable first, in a build tree", base + "/mine", base + "/build/app", base + "/mine"},

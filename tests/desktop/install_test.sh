@@ -11,8 +11,10 @@
 #               whole tree; the release is this version; it launches the entry
 #   mime        the field type's package builds into a MIME database that maps
 #               *.kmu to it, with a Finnish and an English comment
-#   man         the manual page formats without a warning and names the command
-#               line, the keys and the files
+#   man         the manual pages, compressed, format without a warning and name
+#               the command line, the keys and the files
+#   licence     the copyright file is Debian's machine-readable format and
+#               names the GPL-3.0-or-later, as the metadata does
 set -euo pipefail
 
 BUILD=${1:?the build folder}
@@ -42,8 +44,10 @@ expected_files() {
     echo "share/applications/$ID.desktop"
     echo "share/metainfo/$ID.metainfo.xml"
     echo "share/mime/packages/$ID.xml"
-    echo "share/man/man6/kiemurala.6"
-    echo "share/man/fi/man6/kiemurala.6"
+    echo "share/man/man6/kiemurala.6.gz"
+    echo "share/man/fi/man6/kiemurala.6.gz"
+    echo "share/doc/kiemurala/copyright"
+    echo "share/doc/kiemurala/changelog.gz"
     local size name
     for size in 16 22 32 48 64 128 256; do echo "share/icons/hicolor/${size}x${size}/apps/$ID.png"; done
     echo "share/icons/hicolor/scalable/apps/$ID.svg"
@@ -125,13 +129,17 @@ scenario_mime() {
     note "*.kmu is a Kiemurala field"
 }
 
-# One manual page: it formats without a warning, has its sections, and says the
-# command line (with --check) and where fields are kept.
+# One manual page: compressed as man reads it (gzip -9, no name or time stamp),
+# it formats without a warning, has its sections, and says the command line
+# (with --check) and where fields are kept.
 check_man_page() {
     local page=$1 sections=$2 field=$3
-    LC_ALL=C.UTF-8 groff -k -man -Tutf8 -ww -z "$page" > "$WORK/groff" 2>&1 || fail "groff: $(cat "$WORK/groff")"
+    [ "$(od -An -tx1 -j3 -N6 "$page" | tr -d ' ')" = 000000000002 ] ||
+        fail "$page is not compressed with gzip -9n"
+    zcat "$page" > "$WORK/source"
+    LC_ALL=C.UTF-8 groff -k -man -Tutf8 -ww -z "$WORK/source" > "$WORK/groff" 2>&1 || fail "groff: $(cat "$WORK/groff")"
     [ ! -s "$WORK/groff" ] || fail "groff warns on $page: $(cat "$WORK/groff")"
-    LC_ALL=C.UTF-8 groff -k -man -Tutf8 "$page" 2> /dev/null | sed 's/\x1b\[[0-9;]*m//g; s/.\x08//g' > "$WORK/page"
+    LC_ALL=C.UTF-8 groff -k -man -Tutf8 "$WORK/source" 2> /dev/null | sed 's/\x1b\[[0-9;]*m//g; s/.\x08//g' > "$WORK/page"
     local heading
     while IFS= read -r heading; do
         grep -q "^$heading\$" "$WORK/page" || fail "no $heading section in $page"
@@ -143,12 +151,38 @@ check_man_page() {
 }
 
 scenario_man() {
-    require_tools groff
-    check_man_page "$PREFIX/share/man/man6/kiemurala.6" \
+    require_tools groff zcat
+    check_man_page "$PREFIX/share/man/man6/kiemurala.6.gz" \
         "$(printf '%s\n' NAME SYNOPSIS DESCRIPTION OPTIONS KEYS FILES ENVIRONMENT "EXIT STATUS")" 'FIELD.kmu'
-    check_man_page "$PREFIX/share/man/fi/man6/kiemurala.6" \
+    check_man_page "$PREFIX/share/man/fi/man6/kiemurala.6.gz" \
         "$(printf '%s\n' NIMI KÄYTTÖ KUVAUS VALITSIMET NÄPPÄIMET TIEDOSTOT YMPÄRISTÖ PALUUARVO)" 'KENTTÄ.kmu'
     note "the manual pages format cleanly"
+}
+
+# The licence: GPL-3.0-or-later in the copyright file, in Debian's
+# machine-readable format, every licence it names spelled out, and the same
+# licence in the metadata; the changelog's newest entry is this version.
+scenario_licence() {
+    require_tools zcat dpkg-parsechangelog
+    local copyright=$PREFIX/share/doc/kiemurala/copyright
+    head -n 1 "$copyright" | grep -q -x 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+        fail "the copyright file is not in the machine-readable format"
+    grep -A 2 -x 'Files: \*' "$copyright" | grep -q -x 'License: GPL-3+' ||
+        fail "the copyright file does not put every file under GPL-3+"
+    # Every licence named has a paragraph of its own with its text.
+    sed -n 's/^License: //p' "$copyright" | sort -u > "$WORK/named"
+    awk 'BEGIN { RS = ""; FS = "\n" } $1 ~ /^License: / && NF > 1 { print substr($1, 10) }' "$copyright" |
+        sort -u > "$WORK/spelled-out"
+    cmp -s "$WORK/named" "$WORK/spelled-out" ||
+        fail "licences named without their text: $(comm -23 "$WORK/named" "$WORK/spelled-out" | tr '\n' ' ')"
+    grep -q '"/usr/share/common-licenses/GPL-3"' "$copyright" || fail "the copyright file does not point at the GPL's text"
+    grep -q '<project_license>GPL-3.0-or-later</project_license>' "$PREFIX/share/metainfo/$ID.metainfo.xml" ||
+        fail "the metadata does not name GPL-3.0-or-later"
+    zcat "$PREFIX/share/doc/kiemurala/changelog.gz" > "$WORK/changelog"
+    local newest
+    newest=$(dpkg-parsechangelog -l "$WORK/changelog" -S Version)
+    [ "$newest" = "$VERSION" ] || fail "the changelog's newest entry is $newest, not $VERSION"
+    note "GPL-3.0-or-later, for Debian and for AppStream; the changelog is at $VERSION"
 }
 
 case "$SCENARIO" in
@@ -157,5 +191,6 @@ case "$SCENARIO" in
     appstream) scenario_appstream ;;
     mime) scenario_mime ;;
     man) scenario_man ;;
+    licence) scenario_licence ;;
     *) fail "unknown scenario" ;;
 esac

@@ -1,14 +1,17 @@
 #!/bin/bash
-# Builds the Debian package with CPack, lists it, reads its control data, and
-# installs and purges it with dpkg in a private root and database, so that the
-# machine itself is left as it was.
+# The Debian package that `make package` built: its files, its control data,
+# and an install and a purge with dpkg in a private root and database, so that
+# the machine itself is left as it was; and the build that made it, which made
+# the game and nothing else.
 #
-#   package_test.sh BUILD_DIR VERSION
+#   package_test.sh OUTPUT_DIR PACKAGE_BUILD_DIR VERSION
 set -euo pipefail
 
-BUILD=${1:?the build folder}
-VERSION=${2:?the version}
+OUTPUT=${1:?the folder holding the package}
+PACKAGE_BUILD=${2:?the build folder of the package}
+VERSION=${3:?the version}
 ID=fi.kiemurala.Kiemurala
+DATA=/usr/share/games/kiemurala
 
 fail() {
     echo "FAIL [package]: $*" >&2
@@ -16,44 +19,56 @@ fail() {
 }
 note() { echo "[package] $*"; }
 
-for tool in cpack dpkg dpkg-deb dpkg-query dpkg-shlibdeps; do
+for tool in dpkg dpkg-deb dpkg-query strace timeout zcat; do
     command -v "$tool" > /dev/null || fail "$tool is missing (see debian-packages.txt)"
 done
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kiemurala-package.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 
-cpack --config "$BUILD/CPackConfig.cmake" -B "$WORK/out" > "$WORK/cpack.log" 2>&1 || fail "cpack: $(cat "$WORK/cpack.log")"
 ARCH=$(dpkg --print-architecture)
-DEB=$WORK/out/kiemurala_${VERSION}_$ARCH.deb
-[ -f "$DEB" ] || fail "no $(basename "$DEB"); made: $(ls "$WORK/out")"
+DEB=$OUTPUT/kiemurala_${VERSION}_$ARCH.deb
+[ -f "$DEB" ] || fail "no $DEB: make package"
+
+# --- The build: the game, and no test, benchmark or tool --------------------------------
+(cd "$PACKAGE_BUILD" && find . -path ./CMakeFiles -prune -o -type f -perm -u+x -print) | sed 's|^\./||' |
+    grep -v -E '(^|/)CMakeFiles/|\.sh$' > "$WORK/built" || true
+[ "$(cat "$WORK/built")" = app/kiemurala ] || fail "the package's build made more than the game: $(cat "$WORK/built")"
+[ ! -e "$PACKAGE_BUILD/CTestTestfile.cmake" ] || fail "the package's build has tests"
+grep -q '^BUILD_TESTING:BOOL=OFF$' "$PACKAGE_BUILD/CMakeCache.txt" || fail "the package's build is not BUILD_TESTING=OFF"
+note "the package's build made the game only"
 
 # --- The files: the installed layout under /usr, and nothing else --------------------
 dpkg-deb -c "$DEB" > "$WORK/listing" || fail "dpkg-deb -c failed"
 awk '$1 !~ /^d/ { sub(/^\.\//, "/", $6); print $6 }' "$WORK/listing" | LC_ALL=C sort > "$WORK/files"
 {
-    echo /usr/bin/kiemurala
+    echo /usr/games/kiemurala
     echo "/usr/share/applications/$ID.desktop"
     echo "/usr/share/metainfo/$ID.metainfo.xml"
     echo "/usr/share/mime/packages/$ID.xml"
-    echo /usr/share/man/man6/kiemurala.6
-    echo /usr/share/man/fi/man6/kiemurala.6
+    echo /usr/share/man/man6/kiemurala.6.gz
+    echo /usr/share/man/fi/man6/kiemurala.6.gz
+    echo /usr/share/doc/kiemurala/copyright
+    echo /usr/share/doc/kiemurala/changelog.gz
     for size in 16 22 32 48 64 128 256; do echo "/usr/share/icons/hicolor/${size}x${size}/apps/$ID.png"; done
     echo "/usr/share/icons/hicolor/scalable/apps/$ID.svg"
     for name in Punainen10x10Pää.bmp Punainen10x10Pallo.bmp Punainen10x10Omppu.bmp Palikka10x10.bmp \
         Tiili10x10.bmp Ukko10x10.bmp Karkki10x10.bmp tulipallo10x10.bmp rajahdys10x10.bmp \
         Omena.wav Kuolema.wav Ampuminen.wav; do
-        echo "/usr/share/kiemurala/$name"
+        echo "$DATA/$name"
     done
 } | LC_ALL=C sort > "$WORK/wanted"
 # Everything wanted is there; besides, only sample fields.
 comm -23 "$WORK/wanted" "$WORK/files" > "$WORK/missing"
 [ ! -s "$WORK/missing" ] || fail "missing from the package: $(cat "$WORK/missing")"
 comm -13 "$WORK/wanted" "$WORK/files" > "$WORK/extra"
-grep -v -x -e '/usr/share/kiemurala/tallennukset/[^/]*\.kmu' -e '/usr/share/kiemurala/tallennukset/kentat\.txt' "$WORK/extra" > "$WORK/unexpected" || true
+grep -v -x -e "$DATA/tallennukset/[^/]*\\.kmu" -e "$DATA/tallennukset/kentat\\.txt" "$WORK/extra" > "$WORK/unexpected" || true
 [ ! -s "$WORK/unexpected" ] || fail "unexpected files in the package: $(cat "$WORK/unexpected")"
 [ -s "$WORK/extra" ] || fail "no sample field in the package"
-grep -q '^-rwxr-xr-x root/root .* \./usr/bin/kiemurala$' "$WORK/listing" || fail "the program is not an executable owned by root"
-! grep -v '^d' "$WORK/listing" | grep -v '\./usr/bin/kiemurala$' | grep -q '^-..x' || fail "a data file is executable"
+grep -q '^-rwxr-xr-x root/root .* \./usr/games/kiemurala$' "$WORK/listing" || fail "the program is not an executable owned by root"
+! grep -v '^d' "$WORK/listing" | grep -v '\./usr/games/kiemurala$' | grep -q '^-..x' || fail "a data file is executable"
+# The changelog's newest entry is this version.
+dpkg-deb --fsys-tarfile "$DEB" | tar -xOf - ./usr/share/doc/kiemurala/changelog.gz | zcat | head -n 1 > "$WORK/changelog"
+grep -q "^kiemurala ($VERSION) " "$WORK/changelog" || fail "the changelog begins: $(cat "$WORK/changelog")"
 note "$(wc -l < "$WORK/files") files, all where they belong"
 
 # --- The control data -------------------------------------------------------------------
@@ -92,9 +107,20 @@ private_dpkg -i "$DEB" > "$WORK/install.log" 2>&1 || fail "dpkg -i: $(cat "$WORK
     fail "not installed: $(dpkg-query --admindir="$ADMIN" -W -f '${Status}' kiemurala)"
 (cd "$ROOT" && find . -type f) | sed 's|^\.||' | LC_ALL=C sort > "$WORK/unpacked"
 cmp -s "$WORK/files" "$WORK/unpacked" || fail "the unpacked files are not the listed ones"
-# The unpacked program runs.
-"$ROOT/usr/bin/kiemurala" --version > "$WORK/version" || fail "the installed program does not run"
+# The unpacked program runs, and starts with what it reads from its own share/games/kiemurala.
+"$ROOT/usr/games/kiemurala" --version > "$WORK/version" || fail "the installed program does not run"
 [ "$(cat "$WORK/version")" = "Kiemurala $VERSION" ] || fail "the installed program says \"$(cat "$WORK/version")\""
+# Offscreen, with a home of its own and no sound server; it runs until stopped.
+mkdir -m 700 "$WORK/home" "$WORK/runtime"
+status=0
+env -u KIEMURALA_ASSETS HOME="$WORK/home" XDG_RUNTIME_DIR="$WORK/runtime" QT_QPA_PLATFORM=offscreen \
+    PULSE_SERVER="unix:$WORK/no-sound" strace -f -qq -e trace=%file -o "$WORK/start.trace" \
+    timeout 10 "$ROOT/usr/games/kiemurala" > "$WORK/start.log" 2>&1 || status=$?
+[ "$status" = 124 ] || fail "the installed game ended by itself with $status: $(tail -n 5 "$WORK/start.log")"
+for name in Omena.wav Kuolema.wav Ampuminen.wav; do
+    grep -q -F "\"$ROOT$DATA/$name\"" "$WORK/start.trace" || fail "the installed game did not read $DATA/$name"
+done
+note "the installed game starts with its files from $DATA"
 private_dpkg --purge kiemurala > "$WORK/purge.log" 2>&1 || fail "dpkg --purge: $(cat "$WORK/purge.log")"
 [ -z "$(find "$ROOT" -mindepth 1 | head -n 5)" ] || fail "purging left: $(find "$ROOT" -mindepth 1 | head -n 5)"
 dpkg-query --admindir="$ADMIN" -W kiemurala > /dev/null 2>&1 &&

@@ -36,7 +36,7 @@ void expectReadAsWhole(const std::string& text, std::size_t chunk, const std::st
     for (std::size_t at = 0; at < text.size() && reader.feed(std::string_view(text).substr(at, chunk)); at += chunk) {
     }
     reader.finish();
-    const std::vector<std::string> lines = allLines(text);
+    const std::vector<std::string_view> lines = allLines(text);
     for (int column = 1; column <= 66; ++column)
         for (int row = 1; row <= 40; ++row) {
             const CellLine expected = cellOfLine(lineAt(lines, FieldFile::lineOf(column, row)));
@@ -46,7 +46,7 @@ void expectReadAsWhole(const std::string& text, std::size_t chunk, const std::st
         }
     for (const auto& [index, setting] : {std::pair{FieldFile::WinLengthLine, &reader.winLength()},
                                          std::pair{FieldFile::TickIntervalLine, &reader.tickInterval()}}) {
-        const std::string line = lineAt(lines, index);
+        const std::string_view line = lineAt(lines, index);
         EXPECT_EQ(setting->value, parseInteger(line)) << "line " << index;
         EXPECT_EQ(setting->firstBytes, line.substr(0, 60)) << "line " << index;
         EXPECT_EQ(setting->goesOn, line.size() > 60) << "line " << index;

@@ -121,6 +121,30 @@ TEST(FieldCells, ObjectsFarOffTheFieldAreStillFoundAtTheirExactPlace) {
     EXPECT_EQ(field.countAt(far, Kind::Apple), 0u);
 }
 
+TEST(FieldCells, ObjectsAndTheWormAreFoundAsTheyCrossTheRingAroundTheField) {
+    // Across the border, onto the ring of cells around the field, and past it:
+    // each place answers for what lies there and forgets what left it.
+    const Point path[] = {{10, 10},   {0, 10},    {-10, 10},  {-10, -10}, {0, 0},    {660, 400}, {670, 410},
+                          {680, 410}, {680, 420}, {670, 420}, {10, 410},  {10, 420}, {10, 400}};
+    Field field;
+    const ObjectId brick = place(field, Kind::Brick, path[0]);
+    const std::vector<ObjectId> worm = layWorm(field, {path[0], path[0]});
+    for (std::size_t i = 1; i < std::size(path); ++i) {
+        const Point from = path[i - 1];
+        const Point to = path[i];
+        field.setPosition(brick, to);
+        field.advanceWorm({to.x - from.x, to.y - from.y});
+        EXPECT_EQ(field.atNewestFirst(to, Kind::Brick), (std::vector<ObjectId>{brick})) << "at " << i;
+        EXPECT_EQ(field.countAt(to, Kind::Segment), 1u) << "at " << i;
+        EXPECT_EQ(field.countAt(from, Kind::Brick), 0u) << "at " << i;
+        EXPECT_EQ(field.countAt(from, Kind::Segment), 1u) << "the tail stays one step behind, at " << i;
+        if (i >= 2) {
+            EXPECT_FALSE(field.anyAt(path[i - 2])) << "at " << i;
+        }
+    }
+    EXPECT_EQ(field.position(worm[0]), path[std::size(path) - 1]);
+}
+
 struct OutsideCase {
     std::int32_t left, top, width, height;
     bool outside;

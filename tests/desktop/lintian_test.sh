@@ -1,0 +1,34 @@
+#!/bin/bash
+# The Debian package that `make package` built, checked by lintian as a
+# distribution's packager checks one: no error and no warning. Lintian's
+# informational tags and pedantic remarks are printed, and fail the test too:
+# the package has none today, and a new one should be looked at.
+#
+#   lintian_test.sh OUTPUT_DIR VERSION
+set -euo pipefail
+
+OUTPUT=${1:?the folder holding the package}
+VERSION=${2:?the version}
+
+fail() {
+    echo "FAIL [lintian]: $*" >&2
+    exit 1
+}
+note() { echo "[lintian] $*"; }
+
+command -v lintian > /dev/null || fail "lintian is missing (see debian-packages.txt)"
+DEB=$OUTPUT/kiemurala_${VERSION}_$(dpkg --print-architecture).deb
+[ -f "$DEB" ] || fail "no $DEB: make package"
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/kiemurala-lintian.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+# Every tag lintian knows of, down to the pedantic ones, but none it was told to overlook.
+# The tags come on standard output; standard error has lintian's own remarks (as root,
+# "running with root privileges is not recommended!"), shown but no tag.
+status=0
+lintian --display-info --pedantic --no-override "$DEB" > "$WORK/tags" 2> "$WORK/stderr" || status=$?
+cat "$WORK/stderr" >&2
+cat "$WORK/tags"
+[ "$status" = 0 ] || fail "lintian failed with $status"
+[ ! -s "$WORK/tags" ] || fail "lintian has $(wc -l < "$WORK/tags") remarks on $(basename "$DEB") (above)"
+note "$(basename "$DEB"): no error, warning, note or pedantic remark"
