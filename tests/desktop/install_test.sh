@@ -48,6 +48,7 @@ expected_files() {
     echo "share/man/fi/man6/kiemurala.6.gz"
     echo "share/doc/kiemurala/copyright"
     echo "share/doc/kiemurala/changelog.gz"
+    echo "share/lintian/overrides/kiemurala"
     local size name
     for size in 16 22 32 48 64 128 256; do echo "share/icons/hicolor/${size}x${size}/apps/$ID.png"; done
     echo "share/icons/hicolor/scalable/apps/$ID.svg"

@@ -22,11 +22,15 @@ DEB=$OUTPUT/kiemurala_${VERSION}_$(dpkg --print-architecture).deb
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kiemurala-lintian.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
-# Every tag lintian knows of, down to the pedantic ones, but none it was told to overlook.
+# Every tag lintian knows of, down to the pedantic ones. The package overrides one
+# only, and says why (data/debian/lintian-overrides): that one must be the only
+# override, so nothing else can be waved through.
+[ "$(dpkg-deb --fsys-tarfile "$DEB" | tar -xOf - ./usr/share/lintian/overrides/kiemurala | grep -c -v -e '^#' -e '^$')" = 1 ] ||
+    fail "the package overrides more than the library index's one tag"
 # The tags come on standard output; standard error has lintian's own remarks (as root,
 # "running with root privileges is not recommended!"), shown but no tag.
 status=0
-lintian --display-info --pedantic --no-override "$DEB" > "$WORK/tags" 2> "$WORK/stderr" || status=$?
+lintian --display-info --pedantic "$DEB" > "$WORK/tags" 2> "$WORK/stderr" || status=$?
 cat "$WORK/stderr" >&2
 cat "$WORK/tags"
 [ "$status" = 0 ] || fail "lintian failed with $status"

@@ -49,6 +49,7 @@ awk '$1 !~ /^d/ { sub(/^\.\//, "/", $6); print $6 }' "$WORK/listing" | LC_ALL=C 
     echo /usr/share/man/fi/man6/kiemurala.6.gz
     echo /usr/share/doc/kiemurala/copyright
     echo /usr/share/doc/kiemurala/changelog.gz
+    echo /usr/share/lintian/overrides/kiemurala
     for size in 16 22 32 48 64 128 256; do echo "/usr/share/icons/hicolor/${size}x${size}/apps/$ID.png"; done
     echo "/usr/share/icons/hicolor/scalable/apps/$ID.svg"
     for name in Punainen10x10Pää.bmp Punainen10x10Pallo.bmp Punainen10x10Omppu.bmp Palikka10x10.bmp \
