@@ -45,10 +45,16 @@ QRect reunaRect() {
 
 }  // namespace
 
-FieldCanvas::FieldCanvas(const kiemurala::Field& field, QWidget* parent) : QWidget(parent), field_(field) {
+FieldCanvas::FieldCanvas(const kiemurala::Field& field, QWidget* parent)
+    : QWidget(parent), field_(field), shown_(&field) {
     setAutoFillBackground(true);
     setFocusPolicy(Qt::NoFocus);
     setMinimumSize(749, 537);
+}
+
+void FieldCanvas::showField(const kiemurala::Field* field) {
+    shown_ = field != nullptr ? field : &field_;
+    update();
 }
 
 void FieldCanvas::setBorderShown(bool shown) {
@@ -92,7 +98,7 @@ void FieldCanvas::paintEvent(QPaintEvent*) {
         line(painter, bevel.highlight, highlight);
         line(painter, bevel.shadow, shadow);
     }
-    field_.forEach([&](const kiemurala::ObjectView& object) {
+    shown_->forEach([&](const kiemurala::ObjectView& object) {
         if (!object.Visible || !*object.picture) return;
         painter.drawImage(QPoint(object.Left, object.Top), imageFor(*object.picture));
     });
@@ -103,7 +109,7 @@ bool FieldCanvas::isBare(QPoint point) const {
     for (const BevelLine& bevel : Bevels)
         if (bevel.bounds.contains(point)) return false;
     bool covered = false;
-    field_.forEach([&](const kiemurala::ObjectView& object) {
+    shown_->forEach([&](const kiemurala::ObjectView& object) {
         if (object.Visible && QRect(object.Left, object.Top, object.Width, object.Height).contains(point))
             covered = true;
     });

@@ -17,8 +17,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // Polls for the latest start's answer, as a window's timer would.
-std::optional<BackgroundSolver::Answer> awaitAnswer(BackgroundSolver& solver,
-                                                    std::chrono::milliseconds limit = 30s) {
+std::optional<BackgroundSolver::Answer> awaitAnswer(BackgroundSolver& solver, std::chrono::milliseconds limit = 30s) {
     const auto until = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < until) {
         if (auto answer = solver.takeAnswer()) return answer;
