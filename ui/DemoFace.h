@@ -24,8 +24,8 @@ class QWidget;
 // worm moves at the field's speed, steered by the route's keys, each typed
 // right after its movement tick; fireballs fly and the cues sound as in a game
 // while the sound switch is on. The caption says it is a demonstration and that
-// Escape ends it. Escape ends it at once; no other key and no mouse press does
-// anything meanwhile. Its end, won or lost, stays in view for a moment, and no
+// Escape ends it. Escape ends it at once; no other key, no mouse press and no
+// dropped file does anything meanwhile. Its end, won or lost, stays in view for a moment, and no
 // box opens. Then the window is the editor again, exactly as it was: the
 // window's own game, field, settings and history are never touched, and
 // nothing of the demonstration is recorded.

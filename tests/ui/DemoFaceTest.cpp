@@ -2,7 +2,9 @@
 // route the solver found as a demonstration. It ends, won or stopped with
 // Escape, with no box, and the editor is back exactly as it was; nothing else
 // the player does reaches it, and nothing of it is recorded.
+#include <QDropEvent>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -92,8 +94,9 @@ protected:
         return id ? game->field().position(*id) : Point{-1, -1};
     }
 
-private:
     QTemporaryDir dir_;
+
+private:
     int files_ = 0;
 };
 
@@ -156,7 +159,7 @@ TEST_F(DemoFaceTest, ADemonstrationReachesTheWinWithNoBoxAndLeavesTheEditorAsItW
     EXPECT_NE(FieldFile::write(form->game().field(), 6, 40), before.saved);
 }
 
-TEST_F(DemoFaceTest, OtherKeysAndClicksDoNothingDuringADemonstration) {
+TEST_F(DemoFaceTest, OtherKeysClicksAndDroppedFilesDoNothingDuringADemonstration) {
     load(Apples, 6, 60);
     const SolveResult won = *form->solver()->answer();
     clickOn(form->OmenaNappi);
@@ -182,6 +185,18 @@ TEST_F(DemoFaceTest, OtherKeysAndClicksDoNothingDuringADemonstration) {
     for (const QPoint point : {QPoint(305, 305), QPoint(45, 25), QPoint(75, 45)})
         QTest::mouseClick(form->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                           form->clientArea()->mapTo(form.get(), point));
+    // A field file dropped on the window loads nothing.
+    const std::string other = testing::fieldBytes({"", ".SSH", "", "U"}, 25, 120);
+    const QString path = QDir(dir_.path()).filePath(QStringLiteral("pudotettu.kmu"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(other.data(), static_cast<qint64>(other.size()));
+    file.close();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDropEvent dropped(QPointF(form->rect().center()), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &dropped);
+    QTest::qWait(20);
     EXPECT_TRUE(demo()->running());
     EXPECT_EQ(editorState().saved, before.saved);
 
