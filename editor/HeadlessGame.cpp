@@ -1,6 +1,7 @@
 #include "editor/HeadlessGame.h"
 
 #include <memory>
+#include <utility>
 
 #include "editor/Editor.h"
 #include "play/HandlerError.h"
@@ -30,9 +31,10 @@ HeadlessGame::FileRead bytesReader(std::string_view bytes) {
 
 }  // namespace
 
-HeadlessGame::HeadlessGame(std::string_view fieldFileBytes) : HeadlessGame(bytesReader(fieldFileBytes)) {}
+HeadlessGame::HeadlessGame(std::string_view fieldFileBytes, SpriteReader sprites)
+    : HeadlessGame(bytesReader(fieldFileBytes), std::move(sprites)) {}
 
-HeadlessGame::HeadlessGame(const FileRead& read) : read_(read) {
+HeadlessGame::HeadlessGame(const FileRead& read, SpriteReader sprites) : read_(read), sprites_(std::move(sprites)) {
     game_.FormCreate();
     try {
         game_.UusiPeli();
@@ -76,7 +78,8 @@ void HeadlessGame::setCaption(const std::string& caption) {
     if (dying_ && !death_) death_ = caption;
 }
 
-SpriteResult HeadlessGame::readSprite(Sprite) {
+SpriteResult HeadlessGame::readSprite(Sprite sprite) {
+    if (sprites_) return sprites_(sprite);
     return {blankSprite(), {}};
 }
 

@@ -16,7 +16,8 @@ namespace kiemurala {
 // then Retry after a game, which lays the fresh worm (head at column 4, row 2,
 // heading right) and runs the load command on one field file. The spin boxes are
 // two texts; sprites are blank 10 x 10 pictures, so every object has the size
-// the real sprites give it. After the load every new-game question is answered
+// the real sprites give it, unless the game is to be shown (a demonstration)
+// and is given the real ones. After the load every new-game question is answered
 // Cancel, so a game played on it ends at its death or win, and the port notes
 // which. The shell's --check and --solve, the solver and its replays use it.
 class HeadlessGame : public QuietGamePort, private EditorPort {
@@ -25,9 +26,12 @@ public:
     // empty string, or the failure's message ("Cannot open file ...").
     using FileRead = std::function<std::string(const ChunkReader& take)>;
 
-    explicit HeadlessGame(const FileRead& read);
+    // Where sprites come from; without one, every sprite is a blank 10 x 10 picture.
+    using SpriteReader = std::function<SpriteResult(Sprite sprite)>;
+
+    explicit HeadlessGame(const FileRead& read, SpriteReader sprites = {});
     // The bytes of a field file, as a save writes them.
-    explicit HeadlessGame(std::string_view fieldFileBytes);
+    explicit HeadlessGame(std::string_view fieldFileBytes, SpriteReader sprites = {});
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
@@ -72,6 +76,7 @@ private:
     std::string& text(Setting setting) { return setting == Setting::WinLength ? winLengthText_ : intervalText_; }
 
     FileRead read_;
+    SpriteReader sprites_;
     std::string winLengthText_ = "19";
     std::string intervalText_ = "200";
     bool layingWorm_ = true;

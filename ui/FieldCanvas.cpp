@@ -53,7 +53,8 @@ QRect reunaRect() {
 
 }  // namespace
 
-FieldCanvas::FieldCanvas(kiemurala::Field& field, QWidget* parent) : QWidget(parent), field_(field) {
+FieldCanvas::FieldCanvas(kiemurala::Field& field, QWidget* parent)
+    : QWidget(parent), field_(field), shown_(&field) {
     setAutoFillBackground(true);
     setFocusPolicy(Qt::NoFocus);
     setMinimumSize(749, 537);
@@ -97,6 +98,11 @@ void FieldCanvas::showEvent(QShowEvent* event) {
 void FieldCanvas::updateChanged() {
     const QRegion changed = takeChangedRegion();
     if (!changed.isEmpty()) update(changed);
+}
+
+void FieldCanvas::showField(const kiemurala::Field* field) {
+    shown_ = field != nullptr ? field : &field_;
+    update();
 }
 
 void FieldCanvas::setBorderShown(bool shown) {
@@ -143,17 +149,17 @@ void FieldCanvas::paintEvent(QPaintEvent* event) {
         line(painter, bevel.highlight, highlight);
         line(painter, bevel.shadow, shadow);
     }
-    // Only the objects drawn where the canvas is painted, in creation order, newer over older.
+    // Only the objects of the shown field drawn where the canvas is painted, in creation order, newer over older.
     std::vector<kiemurala::ObjectId> ids;
     for (const QRect& area : event->region()) {
         const std::vector<kiemurala::ObjectId> there =
-            field_.drawnIn({area.left(), area.top(), area.width(), area.height()});
+            shown_->drawnIn({area.left(), area.top(), area.width(), area.height()});
         ids.insert(ids.end(), there.begin(), there.end());
     }
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     for (const kiemurala::ObjectId id : ids) {
-        const kiemurala::ObjectView object = field_.view(id);
+        const kiemurala::ObjectView object = shown_->view(id);
         painter.drawImage(QPoint(object.Left, object.Top), imageFor(*object.picture));
     }
 }
@@ -163,7 +169,7 @@ bool FieldCanvas::isBare(QPoint point) const {
     for (const BevelLine& bevel : Bevels)
         if (bevel.bounds.contains(point)) return false;
     bool covered = false;
-    field_.forEach([&](const kiemurala::ObjectView& object) {
+    shown_->forEach([&](const kiemurala::ObjectView& object) {
         if (object.Visible && QRect(object.Left, object.Top, object.Width, object.Height).contains(point))
             covered = true;
     });

@@ -18,6 +18,10 @@ public:
     // The canvas asks the field to note what changes its look.
     FieldCanvas(kiemurala::Field& field, QWidget* parent = nullptr);
 
+    // Paints another field than the window's, or the window's own again (null).
+    void showField(const kiemurala::Field* field);
+    const kiemurala::Field& shownField() const { return *shown_; }
+
     void setBorderShown(bool shown);
     bool borderShown() const { return borderShown_; }
     void setBackground(const QColor& colour);
@@ -58,6 +62,7 @@ private:
     };
 
     kiemurala::Field& field_;
+    const kiemurala::Field* shown_;
     bool borderShown_ = false;
     bool dragging_ = false;
     std::unordered_map<const kiemurala::Picture*, CachedImage> images_;

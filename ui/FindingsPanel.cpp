@@ -90,15 +90,57 @@ QStringList FindingsPanel::lines() const {
 
 void FindingsPanel::setSection(Section which, const std::vector<Line>& lines) {
     std::vector<Item> items;
-    for (const Line& line : lines) items.push_back({line.text, line.colour, line.bold, -1, {}});
+    for (const Line& line : lines) {
+        Item item{line.text, line.colour, line.bold, -1, {}};
+        item.clickable = line.clickable;
+        items.push_back(std::move(item));
+    }
     std::vector<Item>& shown = section(which);
-    const bool same = std::equal(
-        shown.begin(), shown.end(), items.begin(), items.end(),
-        [](const Item& a, const Item& b) { return a.text == b.text && a.colour == b.colour && a.bold == b.bold; });
+    const bool same =
+        std::equal(shown.begin(), shown.end(), items.begin(), items.end(), [](const Item& a, const Item& b) {
+            return a.text == b.text && a.colour == b.colour && a.bold == b.bold && a.clickable == b.clickable;
+        });
     if (same) return;
     shown = std::move(items);
+    if (hovered_.section == which) hover({});
     relayout();
     update();
+}
+
+int FindingsPanel::sectionLineAt(Section which, QPoint point) const {
+    const std::vector<Item>& items = section(which);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].shown && items[i].bounds.contains(point)) return static_cast<int>(i);
+    return -1;
+}
+
+FindingsPanel::SectionLine FindingsPanel::clickableAt(QPoint point) const {
+    for (const Section which : {Section::Top, Section::Bottom}) {
+        const int line = sectionLineAt(which, point);
+        if (line >= 0 && section(which)[static_cast<std::size_t>(line)].clickable) return {which, line};
+    }
+    return {};
+}
+
+void FindingsPanel::hover(SectionLine line) {
+    if (line == hovered_) return;
+    hovered_ = line;
+    if (line.line >= 0)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+    update();
+}
+
+void FindingsPanel::mousePressEvent(QMouseEvent* event) {
+    const SectionLine line = clickableAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || line.line < 0) {
+        // Anything else goes on to the window, as before.
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit lineClicked(line.section, line.line);
 }
 
 QStringList FindingsPanel::sectionLines(Section which) const {
@@ -160,12 +202,16 @@ int FindingsPanel::findingAt(QPoint point) const {
 
 void FindingsPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    const std::vector<Item>& hoveredSection = section(hovered_.section);
+    const Item* hoveredItem = hovered_.line >= 0 && static_cast<std::size_t>(hovered_.line) < hoveredSection.size()
+                                  ? &hoveredSection[static_cast<std::size_t>(hovered_.line)]
+                                  : nullptr;
     for (const std::vector<Item>* items : {&top_, &items_, &bottom_}) {
         for (const Item& item : *items) {
             if (!item.shown) continue;
             QFont font = this->font();
             font.setBold(item.bold);
-            font.setUnderline(item.finding >= 0 && item.finding == pointed_);
+            font.setUnderline((item.finding >= 0 && item.finding == pointed_) || &item == hoveredItem);
             painter.setFont(font);
             painter.setPen(item.colour);
             painter.drawText(item.bounds, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
@@ -192,14 +238,17 @@ void FindingsPanel::point(int finding) {
 
 void FindingsPanel::mouseMoveEvent(QMouseEvent* event) {
     point(findingAt(event->position().toPoint()));
+    hover(clickableAt(event->position().toPoint()));
 }
 
 void FindingsPanel::leaveEvent(QEvent*) {
     point(-1);
+    hover({});
 }
 
 void FindingsPanel::hideEvent(QHideEvent*) {
     point(-1);
+    hover({});
 }
 
 bool FindingsPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -46,14 +46,19 @@ public:
     // one below its findings. An empty section takes no room. When the panel
     // is too short for all, the check's findings give way, not the sections.
     enum class Section { Top, Bottom };
+    Q_ENUM(Section)
     struct Line {
         QString text;
         QColor colour;
         bool bold = false;
+        // A click on it is told (lineClicked); the pointer shows it.
+        bool clickable = false;
         friend bool operator==(const Line&, const Line&) = default;
     };
     void setSection(Section section, const std::vector<Line>& lines);
     QStringList sectionLines(Section section) const;
+    // The shown line of a section under a point of the panel, or -1.
+    int sectionLineAt(Section section, QPoint point) const;
 
     void setResult(kiemurala::FieldCheckResult result);
     const kiemurala::FieldCheckResult& result() const { return result_; }
@@ -70,8 +75,13 @@ public:
     static QColor warningColour() { return QColor(150, 80, 0); }
     static QColor canBeWonColour() { return QColor(0, 110, 0); }
 
+signals:
+    // A left press on a clickable line of a section.
+    void lineClicked(FindingsPanel::Section section, int line);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -86,12 +96,21 @@ private:
         QRect bounds;
         bool shown = true;
         bool cut = false;  // the last line of the check that fits: "…" stands for the rest
+        bool clickable = false;
+    };
+    struct SectionLine {
+        Section section = Section::Top;
+        int line = -1;
+        friend bool operator==(const SectionLine&, const SectionLine&) = default;
     };
 
     std::vector<Item>& section(Section which) { return which == Section::Top ? top_ : bottom_; }
     const std::vector<Item>& section(Section which) const { return which == Section::Top ? top_ : bottom_; }
     void relayout();
     void point(int finding);
+    // The clickable line under a point, or line -1.
+    SectionLine clickableAt(QPoint point) const;
+    void hover(SectionLine line);
 
     kiemurala::FieldCheckResult result_;
     std::vector<Item> top_;
@@ -99,5 +118,6 @@ private:
     std::vector<Item> bottom_;
     QPointer<CellOutline> outline_;
     int pointed_ = -1;
+    SectionLine hovered_;
     int checkBottom_ = 0;  // the check's lines end here; below lie the bottom section's
 };

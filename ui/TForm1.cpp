@@ -11,6 +11,7 @@
 #include "model/StartingField.h"
 #include "play/Messages.h"
 #include "ui/Boxes.h"
+#include "ui/DemoFace.h"
 #include "ui/EventLog.h"
 #include "ui/FieldFilesFace.h"
 #include "ui/FindingsFeed.h"
@@ -22,6 +23,7 @@
 #include "ui/Palette.h"
 #include "ui/PauseFace.h"
 #include "ui/RecordsFace.h"
+#include "ui/SolverFace.h"
 #include "ui/WindowLook.h"
 
 namespace {
@@ -77,6 +79,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
          [this] { return paletteDown(); }, [this] { fieldEdited(); }});
     files_ = new FieldFilesFace(
         this, editor_, {[this] { return editorMode(); }, [this] { restoreFocus(); }, [this] { fieldEdited(); }});
+    demo_ = new DemoFace(this, *this, canvas_, PituusLabel,
+                         {[this] { return editorMode(); }, [this] { return game_.state().Aanet; },
+                          [this] { restoreFocus(), refresh(); }});
+    solver_ = new SolverFace(
+        this, game_, SpinEdit1, SpinEdit2, findings_->panel(),
+        {[this] { return editorMode(); },
+         [this](const std::string& bytes, const kiemurala::Route& route) { demo_->play(bytes, route); }});
 
     canvas_->onKey = [this](QKeyEvent* event) { focus_->typed(event); };
     canvas_->onBarePress = [this](QPoint point) { FormMouseDown(point.x(), point.y()); };
@@ -265,6 +274,7 @@ void TForm1::refresh() {
     // Placing, clearing, loading and fireballs in editor mode all change the field.
     findings_->update();
     records_->fieldMayHaveChanged();
+    solver_->fieldMayHaveChanged();
 }
 
 void TForm1::fieldEdited() {
@@ -339,6 +349,7 @@ void TForm1::setEditorControlsVisible(bool visible) {
     findings_->setVisible(visible);
     firstSteps_->setVisible(visible);
     records_->setEditorMode(visible);
+    solver_->setEditorMode(visible);
     history_->showHints();
 }
 

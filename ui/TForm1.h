@@ -18,6 +18,7 @@
 #include "ui/SpinEdit.h"
 
 class SoundCues;
+class DemoFace;
 class FindingsPanel;
 class FindingsFeed;
 class FieldFilesFace;
@@ -28,6 +29,7 @@ class KeyboardFocus;
 class Palette;
 class PauseFace;
 class RecordsFace;
+class SolverFace;
 
 // The main window `Form1`: the field editor and the play field in one. It is
 // thin: its handlers hand each event to the rules, and it carries out what the
@@ -43,6 +45,9 @@ public:
     FieldCanvas* clientArea() const { return canvas_; }
     FindingsPanel* findingsPanel() const;
     RecordsFace* records() const { return records_; }
+    SolverFace* solver() const { return solver_; }
+    // Plays any route as a demonstration: DemoFace::play.
+    DemoFace* demo() const { return demo_; }
 
     // Handlers, one per event.
     void Timer1Timer();
@@ -162,4 +167,6 @@ private:
     PauseFace* pause_ = nullptr;
     FirstStepsLine* firstSteps_ = nullptr;
     RecordsFace* records_ = nullptr;
+    SolverFace* solver_ = nullptr;
+    DemoFace* demo_ = nullptr;
 };

@@ -34,6 +34,11 @@
 #   screenshots        saves editor.png and play.png into OUTPUT_FOLDER
 #   pause-screenshots  saves first-steps.png (the editor) and paused.png into
 #                      OUTPUT_FOLDER
+#   demo               once the solver has found a route, Ctrl+R plays it: the
+#                      caption says so, the border shows and the worm moves; it
+#                      ends in the editor with the field as before and no box
+#                      window; Escape ends the next one at once. With
+#                      OUTPUT_FOLDER, saves solver-line.png and demo.png there
 set -euo pipefail
 
 GAME=${1:?the game program}
@@ -241,6 +246,75 @@ scenario_screenshots() {
     note "saved $OUTPUT/editor.png and $OUTPUT/play.png"
 }
 
+# --- The solver's route, watched ----------------------------------------------------
+
+DEMO_CAPTION="Kiemurala – esittely. Lopeta painamalla Esc."
+
+# The game's shown windows: only the main one, no box.
+expect_no_box() {
+    local shown
+    shown=$(xdotool search --onlyvisible --pid "$GAME_PID" 2> /dev/null | grep -cvx "$MAIN" || true)
+    [ "$shown" -eq 0 ] || fail "$1: $shown more window(s) shown: $(for w in $(xdotool search --onlyvisible --pid "$GAME_PID"); do title_of "$w"; done | tr '\n' '|')"
+}
+
+scenario_demo() {
+    start_display
+    open_main_window
+    set_interval_20_from_button1
+    # The solver answers after a pause in editing; until then Ctrl+R plays nothing.
+    local tries=0
+    until [ "$(title_of "$MAIN")" = "$DEMO_CAPTION" ]; do
+        [ $((tries += 1)) -le 60 ] || fail "Ctrl+R started no demonstration: \"$(title_of "$MAIN")\""
+        # The editor as it stands, just before the demonstration starts.
+        screenshot "$WORK/editor.png"
+        xdotool key ctrl+r
+        sleep 0.25
+    done
+    note "Ctrl+R started a demonstration after $tries tries"
+    screenshot "$WORK/demo-a.png"
+    sleep 0.3
+    screenshot "$WORK/demo-b.png"
+    expect_client_pixel_not "$WORK/demo-a.png" 10 200 "$(client_pixel "$WORK/editor.png" 10 200)" "the field border during the demonstration"
+    local moved
+    # shellcheck disable=SC2086  # FIELD_AREA is four numbers
+    moved=$(differing_pixels "$WORK/demo-a.png" "$WORK/demo-b.png" $FIELD_AREA)
+    [ "$moved" -gt 0 ] || fail "the worm did not move during the demonstration"
+    note "$moved pixels of the field changed in 0.3 s"
+    expect_no_box "during the demonstration"
+    # Typed keys steer nothing and pause nothing.
+    xdotool key 2 p
+    [ "$(title_of "$MAIN")" = "$DEMO_CAPTION" ] || fail "a key ended the demonstration: \"$(title_of "$MAIN")\""
+
+    wait_for 60 sh -c "[ \"\$(xdotool getwindowname $MAIN)\" = Kiemurala ]" ||
+        fail "the demonstration did not end: \"$(title_of "$MAIN")\""
+    sleep 0.3
+    expect_no_box "after the demonstration"
+    screenshot "$WORK/after.png"
+    local changed
+    # shellcheck disable=SC2086
+    changed=$(differing_pixels "$WORK/editor.png" "$WORK/after.png" $FIELD_AREA)
+    [ "$changed" -eq 0 ] || fail "the field is not as before the demonstration: $changed pixels differ"
+    expect_client_pixel_not "$WORK/after.png" 293 440 "$(client_pixel "$WORK/after.png" 600 300)" "the Valmis button after the demonstration"
+    expect_client_pixel "$WORK/after.png" 10 200 "$(client_pixel "$WORK/after.png" 600 300)" "no field border after the demonstration"
+    note "the demonstration ended in the editor, the field as before, no box"
+
+    # The next one ends at Escape.
+    xdotool key ctrl+r
+    wait_for 5 sh -c "[ \"\$(xdotool getwindowname $MAIN)\" = \"$DEMO_CAPTION\" ]" || fail "Ctrl+R again started nothing"
+    sleep 0.2
+    xdotool key Escape
+    wait_for 2 sh -c "[ \"\$(xdotool getwindowname $MAIN)\" = Kiemurala ]" || fail "Escape did not end the demonstration"
+    expect_no_box "after Escape"
+    if [ -n "$OUTPUT" ]; then
+        mkdir -p "$OUTPUT"
+        cp "$WORK/editor.png" "$OUTPUT/solver-line.png"
+        cp "$WORK/demo-b.png" "$OUTPUT/demo.png"
+    fi
+    xdotool key alt+F4
+    wait_for_game_exit
+    [ "$GAME_EXIT" -eq 0 ] || fail "closed, the program ended with exit code $GAME_EXIT"
+}
+
 # --- Pause ---------------------------------------------------------------------------
 
 PAUSED_CAPTION="Kiemurala – peli on tauolla. Jatka painamalla P."
@@ -426,5 +500,6 @@ case "$SCENARIO" in
     zoom) scenario_zoom ;;
     screenshots) scenario_screenshots ;;
     pause-screenshots) scenario_pause_screenshots ;;
+    demo) scenario_demo ;;
     *) fail "unknown scenario" ;;
 esac
