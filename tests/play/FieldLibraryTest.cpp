@@ -167,5 +167,38 @@ TEST(FieldLibrary, HoldsEveryMapSourceAndItsRoute) {
     }
 }
 
+// The measure counts what a field asks: the route's turns apart from its
+// shots, and only the men that apples and candy leave to be encircled.
+TEST(FieldGrade, CountsTurnsShotsAndTheMenStillNeeded) {
+    struct Case {
+        std::int32_t winLength;
+        int men;
+        int menToEncircle;
+    };
+    // Two apples and a candy give 3 + 2 + 3 = 8 at most without a man.
+    for (const Case c : {Case{8, 3, 0}, Case{9, 3, 1}, Case{10, 3, 1}, Case{11, 3, 2}, Case{20, 3, 3}}) {
+        fieldmap::FieldMap map;
+        map.winLength = c.winLength;
+        map.interval = 130;
+        map.rows.assign(fieldmap::Rows, std::string(fieldmap::Columns, '.'));
+        map.rows[9].replace(10, 4, "OOKT");
+        for (int i = 0; i < c.men; ++i) map.rows[20][10 + 3 * i] = 'U';
+        Route route;
+        route.add(5, '2');
+        route.add(9, '0');
+        route.add(9, '0');
+        route.add(12, '6');
+        const fieldmap::FieldMeasure m = fieldmap::measure(map, route, 40);
+        EXPECT_EQ(m.menToEncircle, c.menToEncircle) << "win length " << c.winLength;
+        EXPECT_EQ(m.turns, 2u);
+        EXPECT_EQ(m.shots, 2u);
+        EXPECT_EQ(m.apples, 2);
+        EXPECT_EQ(m.candy, 1);
+        EXPECT_EQ(m.bricks, 1);
+        // 12 for the pace, 1 for the way, none for two turns, 3 a man, 6 for shooting, none for one candy.
+        EXPECT_EQ(fieldmap::difficultyPoints(m), 12 + 1 + 3 * c.menToEncircle + 6);
+    }
+}
+
 }  // namespace
 }  // namespace kiemurala
