@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/LibraryIndex.h"
 #include "solve/Solver.h"
 
 namespace {
@@ -101,15 +102,20 @@ double runCase(const Case& c) {
 
 }  // namespace
 
-constexpr std::size_t LibraryFields = 10;
-
 int main(int argc, char* argv[]) {
     const bool full = argc > 1 && std::string(argv[1]) == "--full";
     const std::string library = std::string(KIEMURALA_SOURCE_DIR) + "/assets/tallennukset/";
     std::vector<Case> cases;
-    for (const char* name : {"01-ensiaskel", "02-karkkitaskut", "03-tiiliportti", "04-ensimmainen-ukko",
-                             "05-kapeat-kaytavat", "06-puutarha-ja-muuri", "07-ukkorivi", "08-linnoitus",
-                             "09-labyrintti", "10-mestarin-kentta", "esimerkki-alkukentta", "esimerkki-puutarha"})
+    // The library's fields in the order of its index, then the editor's two samples.
+    const LibraryIndexReading index = readLibraryIndex(readWhole(library + std::string(LibraryIndexFile)));
+    if (!index.ok()) {
+        std::fprintf(stderr, "%s: %s\n", std::string(LibraryIndexFile).c_str(), index.error.c_str());
+        return 2;
+    }
+    for (const LibraryEntry& entry : index.entries)
+        cases.push_back({entry.file.substr(0, entry.file.size() - 4), readWhole(library + entry.file), {}});
+    const std::size_t libraryFields = cases.size();
+    for (const char* name : {"esimerkki-alkukentta", "esimerkki-puutarha"})
         cases.push_back({name, readWhole(library + name + ".kmu"), {}});
     cases.push_back({"closed room, 39 cells", closedRoom(), {}});
     if (full) {
@@ -147,12 +153,16 @@ int main(int argc, char* argv[]) {
             std::printf("| %s | failed |\n", cases[i].name.c_str());
             continue;
         }
-        if (i < LibraryFields) libraryTimes.push_back(ms);
+        if (i < libraryFields) libraryTimes.push_back(ms);
     }
     std::sort(libraryTimes.begin(), libraryTimes.end());
-    if (libraryTimes.size() == LibraryFields)
-        std::printf("\nthe library's ten fields: median %.1f ms, slowest %.1f ms\n",
-                    (libraryTimes[4] + libraryTimes[5]) / 2, libraryTimes.back());
+    if (!libraryTimes.empty() && libraryTimes.size() == libraryFields) {
+        const std::size_t half = libraryTimes.size() / 2;
+        const double median =
+            libraryTimes.size() % 2 == 1 ? libraryTimes[half] : (libraryTimes[half - 1] + libraryTimes[half]) / 2;
+        std::printf("\nthe library's %zu fields: median %.1f ms, slowest %.1f ms\n", libraryTimes.size(), median,
+                    libraryTimes.back());
+    }
     // An idle child, for what the process takes before it solves anything.
     std::fflush(stdout);
     if (fork() == 0) {

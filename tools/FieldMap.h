@@ -11,7 +11,8 @@
 // lines, then "kartta:" and the field's 40 rows of 66 letters each:
 //   .  empty    O  apple    K  candy    P  block    T  brick    U  man
 //   H  the head and S the other segments of the worm a new game lays (row 2, columns 2 to 4)
-// Keys: "nimi" (its name), "voittopituus" (win length), "nopeus" (interval, ms),
+// Keys: "nimi" (its name), "taso" (its grade in the library: helppo, keskitaso
+// or vaikea), "voittopituus" (win length), "nopeus" (interval, ms),
 // and any number of "varoitus" lines: the beginnings of the check's warnings
 // that the designer means the field to have.
 namespace kiemurala::fieldmap {
@@ -21,6 +22,7 @@ inline constexpr int Rows = 40;
 
 struct FieldMap {
     std::string name;
+    std::string grade;
     std::int32_t winLength = 0;
     std::int32_t interval = 0;
     std::vector<std::string> warnings;
@@ -86,6 +88,8 @@ inline FieldMap parse(const std::string& text) {
         const std::string value = trimmed(std::string_view(line).substr(colon + 1));
         if (key == "nimi")
             map.name = value;
+        else if (key == "taso")
+            map.grade = value;
         else if (key == "voittopituus")
             map.winLength = std::stoi(value);
         else if (key == "nopeus")

@@ -72,7 +72,7 @@ TEST(LibraryIndex, ShippedIndexNamesEveryLibraryField) {
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const LibraryIndexReading reading = readLibraryIndex(text);
     ASSERT_TRUE(reading.ok()) << reading.error;
-    ASSERT_GE(reading.entries.size(), 10u);
+    ASSERT_GE(reading.entries.size(), 30u);
     std::set<std::string> listed;
     for (const LibraryEntry& entry : reading.entries) {
         EXPECT_TRUE(std::filesystem::is_regular_file(folder / entry.file)) << entry.file;
