@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "editor/IntegerText.h"
 #include "media/AssetFolder.h"
@@ -11,6 +12,7 @@
 #include "model/StartingField.h"
 #include "play/Messages.h"
 #include "ui/Boxes.h"
+#include "ui/ChooserFace.h"
 #include "ui/EventLog.h"
 #include "ui/FieldFilesFace.h"
 #include "ui/FindingsFeed.h"
@@ -75,8 +77,16 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
         this, canvas_, editor_,
         {[this] { return editorMode(); }, [this] { return holdsFocus(SpinEdit1) || holdsFocus(SpinEdit2); },
          [this] { return paletteDown(); }, [this] { fieldEdited(); }});
-    files_ = new FieldFilesFace(
-        this, editor_, {[this] { return editorMode(); }, [this] { restoreFocus(); }, [this] { fieldEdited(); }});
+    files_ = new FieldFilesFace(this, editor_,
+                                {[this] { return editorMode(); }, [this] { restoreFocus(); }, [this] { fieldEdited(); },
+                                 [this](const QString& path) { chooser_->loaded(path); }});
+    chooser_ = new ChooserFace(this, canvas_,
+                               {[this] { return editorMode(); }, [this](const QString& path) { files_->open(path); },
+                                [this] { restoreFocus(); }, [this] { return records_->currentKey(); },
+                                [this](std::vector<std::string> keys) { records_->lookUpMany(std::move(keys)); },
+                                [this](const QString& path) { files_->offerForOpen(path); }});
+    records_->onRecords = [this](const kiemurala::FieldRecords& records) { chooser_->recordsKnown(records); };
+    focus_->watchAccessKeys(chooser_->button());
 
     canvas_->onKey = [this](QKeyEvent* event) { focus_->typed(event); };
     canvas_->onBarePress = [this](QPoint point) { FormMouseDown(point.x(), point.y()); };
@@ -199,6 +209,7 @@ kiemurala::PaletteKind TForm1::paletteDown() const {
 
 void TForm1::Button1Click() {
     records_->gameStarting();
+    chooser_->gameStarting();
     editor_.playStarting();
     game_.AloitaPeli(SpinEdit1->value(), static_cast<std::uint32_t>(SpinEdit2->value()));
     refresh();
@@ -233,18 +244,14 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 }
 
 QPushButton* TForm1::buttonForAccessKey(int key) const {
-    switch (key) {
-        case Qt::Key_V:
-            return Button1;
-        case Qt::Key_T:
-            return Button2;
-        case Qt::Key_A:
-            return Button3;
-        case Qt::Key_L:
-            return Button4;
-        default:
-            return nullptr;
-    }
+    const std::array<std::pair<int, QPushButton*>, 5> buttons{{{Qt::Key_V, Button1},
+                                                               {Qt::Key_T, Button2},
+                                                               {Qt::Key_A, Button3},
+                                                               {Qt::Key_L, Button4},
+                                                               {Qt::Key_K, chooser_->button()}}};
+    for (const auto& [access, button] : buttons)
+        if (access == key) return button;
+    return nullptr;
 }
 
 bool TForm1::event(QEvent* event) {
@@ -315,6 +322,7 @@ kiemurala::NewGameAnswer TForm1::askNewGame() {
 void TForm1::showWin() {
     refresh();
     records_->gameWon();
+    chooser_->gameWon();
     boxes::showWin(this);
     restoreFocus();
 }
@@ -339,6 +347,7 @@ void TForm1::setEditorControlsVisible(bool visible) {
     findings_->setVisible(visible);
     firstSteps_->setVisible(visible);
     records_->setEditorMode(visible);
+    chooser_->setEditorMode(visible);
     history_->showHints();
 }
 
@@ -347,17 +356,7 @@ void TForm1::setBorderVisible(bool visible) {
 }
 
 void TForm1::setColour(kiemurala::WindowColour colour) {
-    switch (colour) {
-        case kiemurala::WindowColour::ButtonFace:
-            canvas_->setBackground(look::buttonFace());
-            break;
-        case kiemurala::WindowColour::Black:
-            canvas_->setBackground(QColor(0, 0, 0));
-            break;
-        case kiemurala::WindowColour::Purple:
-            canvas_->setBackground(QColor(128, 0, 128));
-            break;
-    }
+    canvas_->setBackground(look::windowColour(colour));
 }
 
 void TForm1::setCaption(const std::string& caption) {

@@ -18,6 +18,7 @@
 #include "ui/SpinEdit.h"
 
 class SoundCues;
+class ChooserFace;
 class FindingsPanel;
 class FindingsFeed;
 class FieldFilesFace;
@@ -125,6 +126,8 @@ public:
     QLabel* undoHint() const;
     QLabel* redoHint() const;
     PauseFace* pause() const { return pause_; }
+    ChooserFace* chooser() const { return chooser_; }
+    FieldFilesFace* files() const { return files_; }
     FirstStepsLine* firstSteps() const { return firstSteps_; }
 
 protected:
@@ -162,4 +165,5 @@ private:
     PauseFace* pause_ = nullptr;
     FirstStepsLine* firstSteps_ = nullptr;
     RecordsFace* records_ = nullptr;
+    ChooserFace* chooser_ = nullptr;
 };
