@@ -10,10 +10,14 @@ namespace {
 
 constexpr int PathRole = Qt::UserRole;
 
-QPixmap placeholder() {
-    QPixmap pixmap(ChooserDialog::PictureWidth, ChooserDialog::PictureHeight);
-    pixmap.fill(QColor(224, 224, 224));
-    return pixmap;
+// One grey picture shared by every field whose own is still to come.
+const QIcon& placeholder() {
+    static const QIcon icon = [] {
+        QPixmap pixmap(ChooserDialog::PictureWidth, ChooserDialog::PictureHeight);
+        pixmap.fill(QColor(224, 224, 224));
+        return QIcon(pixmap);
+    }();
+    return icon;
 }
 
 }  // namespace
@@ -58,7 +62,7 @@ void ChooserDialog::addHeading(const QString& text) {
 }
 
 QListWidgetItem* ChooserDialog::addField(const QString& path, const QString& text) {
-    auto* item = new QListWidgetItem(QIcon(placeholder()), text, grid_);
+    auto* item = new QListWidgetItem(placeholder(), text, grid_);
     item->setData(PathRole, path);
     item->setToolTip(path);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -67,8 +71,8 @@ QListWidgetItem* ChooserDialog::addField(const QString& path, const QString& tex
     return item;
 }
 
-void ChooserDialog::setPicture(QListWidgetItem* item, const QImage& picture) {
-    item->setIcon(QIcon(QPixmap::fromImage(picture)));
+void ChooserDialog::setPicture(QListWidgetItem* item, const QIcon& picture) {
+    item->setIcon(picture);
 }
 
 QString ChooserDialog::current() const {
@@ -82,6 +86,8 @@ void ChooserDialog::setCurrent(const QString& path) {
         if (!path.isEmpty() && item->data(PathRole).toString() == path) {
             grid_->setCurrentItem(item);
             grid_->scrollToItem(item);
+            // The first field under its grade's heading: the heading shows too.
+            if (i <= 1) grid_->scrollToTop();
             return;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QIcon>
 #include <QString>
 #include <functional>
 
@@ -21,7 +22,7 @@ public:
     void addHeading(const QString& text);
     // A field file, its picture to come; `path` is what choosing it gives.
     QListWidgetItem* addField(const QString& path, const QString& text);
-    void setPicture(QListWidgetItem* item, const QImage& picture);
+    void setPicture(QListWidgetItem* item, const QIcon& picture);
 
     QListWidget* grid() const { return grid_; }
     // The path of the field chosen now; empty while none is.

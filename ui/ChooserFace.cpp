@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -35,7 +36,7 @@ QString gradeHeading(kiemurala::Grade grade) {
 }
 
 // A file that cannot be loaded: a grey picture crossed out in red.
-QImage unreadablePicture() {
+QIcon unreadablePicture() {
     QImage picture(ChooserDialog::PictureWidth, ChooserDialog::PictureHeight, QImage::Format_ARGB32_Premultiplied);
     picture.fill(QColor(200, 200, 200));
     QPainter painter(&picture);
@@ -43,7 +44,8 @@ QImage unreadablePicture() {
     painter.setPen(QPen(QColor(192, 0, 0), 5));
     painter.drawLine(picture.rect().topLeft() + QPoint(30, 15), picture.rect().bottomRight() - QPoint(30, 15));
     painter.drawLine(picture.rect().topRight() + QPoint(-30, 15), picture.rect().bottomLeft() + QPoint(30, -15));
-    return picture;
+    painter.end();
+    return QIcon(QPixmap::fromImage(picture));
 }
 
 QString canonical(const QString& path) {
@@ -156,7 +158,8 @@ void ChooserFace::describe(const Shown& shown) {
     QStringList lines{shown.name};
     if (!summary.readable()) {
         lines << QString::fromUtf8("Tiedostoa ei voi ladata:") << summary.error;
-        dialog_->setPicture(shown.item, unreadablePicture());
+        static const QIcon unreadable = unreadablePicture();
+        dialog_->setPicture(shown.item, unreadable);
     } else {
         lines << QString::fromUtf8("Voittoon %1, %2 ms").arg(summary.winLength).arg(summary.interval);
         lines << (summary.canBeWon ? QString::fromUtf8("Voitettavissa") : QString::fromUtf8("Ei voitettavissa"));
@@ -164,7 +167,9 @@ void ChooserFace::describe(const Shown& shown) {
         if (records != records_.end() && records->second.best)
             lines << QString::fromUtf8("Paras: %1 tikkiä").arg(records->second.best->ticks);
         if (records != records_.end() && records->second.won > 0) lines.back() += QString::fromUtf8("  ✔ voitettu");
-        dialog_->setPicture(shown.item, summary.picture);
+        QIcon& icon = icons_[shown.path];
+        if (icon.isNull()) icon = QIcon(QPixmap::fromImage(summary.picture));
+        dialog_->setPicture(shown.item, icon);
         shown.item->setToolTip(shown.path + QLatin1Char('\n') + summary.verdict);
     }
     shown.item->setText(lines.join(QLatin1Char('\n')));
@@ -178,6 +183,7 @@ void ChooserFace::takePictures() {
         const QString path = summary.job.path;
         if (summary.readable() && records_.count(summary.recordKey) == 0) keys.push_back(summary.recordKey);
         cache_[path] = std::move(summary);
+        icons_.erase(path);
         if (const auto at = shownAt_.find(path); at != shownAt_.end()) describe(shown_[at->second]);
     }
     if (!keys.empty() && hooks_.lookUpRecords) hooks_.lookUpRecords(std::move(keys));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -96,6 +97,8 @@ private:
     std::vector<Shown> shown_;
     std::unordered_map<QString, std::size_t> shownAt_;
     std::unordered_map<QString, fieldPictures::Summary> cache_;
+    // The pictures as the grid shows them, made once on the window's thread.
+    std::unordered_map<QString, QIcon> icons_;
     std::unordered_map<std::string, kiemurala::FieldRecords> records_;
 
     // The file last loaded, the window's key right after, and the file the game under way is played on.
