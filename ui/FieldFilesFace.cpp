@@ -18,6 +18,7 @@ FieldFilesFace::FieldFilesFace(QWidget* window, kiemurala::Editor& editor, Hooks
     : QObject(window), window_(window), editor_(editor), hooks_(std::move(hooks)) {}
 
 void FieldFilesFace::open(const QString& path) {
+    if (hooks_.loading) hooks_.loading(path);
     editor_.loadFieldFile(QFileInfo(path).absoluteFilePath().toStdString());
     hooks_.edited();
 }
@@ -102,7 +103,9 @@ std::optional<std::string> FieldFilesFace::chooseSaveFile() {
 }
 
 std::optional<std::string> FieldFilesFace::chooseOpenFile() {
-    return chooseFieldFile(false, lastOpened_);
+    std::optional<std::string> chosen = chooseFieldFile(false, lastOpened_);
+    if (chosen && hooks_.loading) hooks_.loading(lastOpened_);
+    return chosen;
 }
 
 std::string FieldFilesFace::writeFile(const std::string& path, const std::string& bytes) {

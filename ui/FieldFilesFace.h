@@ -28,6 +28,8 @@ public:
         std::function<void()> restoreFocus;
         // After a load: the history's hints follow, and the field is drawn again.
         std::function<void()> edited;
+        // A field file was chosen or named to be loaded (before its load runs).
+        std::function<void(const QString& path)> loading;
     };
 
     FieldFilesFace(QWidget* window, kiemurala::Editor& editor, Hooks hooks);
@@ -40,6 +42,9 @@ public:
 
     // Loads a field file as the load command does once its dialog has given the file.
     void open(const QString& path);
+    // The file the open dialog starts at when it opens next.
+    void offerForOpen(const QString& path) { lastOpened_ = path; }
+    const QString& offeredForOpen() const { return lastOpened_; }
     // The same once the window is shown and active (a field named on the command
     // line), so that an error box opens over it, as its child, and takes the keys.
     void openOnceActive(const QString& path);

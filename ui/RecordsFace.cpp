@@ -76,6 +76,13 @@ void RecordsFace::ask(const std::string& key) {
     handedOver();
 }
 
+void RecordsFace::lookUpMany(std::vector<std::string> keys) {
+    if (keys.empty()) return;
+    ++asked_;
+    worker().lookUp(std::move(keys));
+    handedOver();
+}
+
 // --- A game ----------------------------------------------------------------
 
 void RecordsFace::gameStarting() {
@@ -195,7 +202,10 @@ void RecordsFace::takeNews() {
     if (news.empty()) return;
     asked_ -= static_cast<int>(news.lookUpsAnswered);
     recording_ -= static_cast<int>(news.gamesTaken);
-    for (kiemurala::FieldRecords& records : news.records) known_[records.field] = std::move(records);
+    for (kiemurala::FieldRecords& records : news.records) {
+        if (onRecords) onRecords(records);
+        known_[records.field] = std::move(records);
+    }
     // Only the fields shown are kept: every edit makes another.
     std::erase_if(known_, [this](const auto& entry) { return entry.first != editorKey_ && entry.first != playKey_; });
     // One line while games cannot be written, gone once one is.

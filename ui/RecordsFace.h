@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,6 +59,10 @@ public:
     void setEditorMode(bool editor);
     // The field or the settings may have changed: the panel follows.
     void fieldMayHaveChanged();
+
+    // Asks for the records of other fields (the chooser's); each answer goes to onRecords.
+    void lookUpMany(std::vector<std::string> keys);
+    std::function<void(const kiemurala::FieldRecords&)> onRecords;
 
     // The line under the length display.
     QLabel* playLine() const { return playLine_; }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "editor/IntegerText.h"
 #include "media/AssetFolder.h"
@@ -11,6 +12,7 @@
 #include "model/StartingField.h"
 #include "play/Messages.h"
 #include "ui/Boxes.h"
+#include "ui/ChooserFace.h"
 #include "ui/DemoFace.h"
 #include "ui/EventLog.h"
 #include "ui/FieldFilesFace.h"
@@ -77,8 +79,16 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
         this, canvas_, editor_,
         {[this] { return editorMode(); }, [this] { return holdsFocus(SpinEdit1) || holdsFocus(SpinEdit2); },
          [this] { return paletteDown(); }, [this] { fieldEdited(); }});
-    files_ = new FieldFilesFace(
-        this, editor_, {[this] { return editorMode(); }, [this] { restoreFocus(); }, [this] { fieldEdited(); }});
+    files_ = new FieldFilesFace(this, editor_,
+                                {[this] { return editorMode(); }, [this] { restoreFocus(); }, [this] { fieldEdited(); },
+                                 [this](const QString& path) { chooser_->loaded(path); }});
+    chooser_ = new ChooserFace(this, canvas_,
+                               {[this] { return editorMode(); }, [this](const QString& path) { files_->open(path); },
+                                [this] { restoreFocus(); }, [this] { return records_->currentKey(); },
+                                [this](std::vector<std::string> keys) { records_->lookUpMany(std::move(keys)); },
+                                [this](const QString& path) { files_->offerForOpen(path); }});
+    records_->onRecords = [this](const kiemurala::FieldRecords& records) { chooser_->recordsKnown(records); };
+    focus_->watchAccessKeys(chooser_->button());
     demo_ = new DemoFace(this, *this, canvas_, PituusLabel,
                          {[this] { return editorMode(); }, [this] { return game_.state().Aanet; },
                           [this] { restoreFocus(), refresh(); }});
@@ -208,6 +218,7 @@ kiemurala::PaletteKind TForm1::paletteDown() const {
 
 void TForm1::Button1Click() {
     records_->gameStarting();
+    chooser_->gameStarting();
     editor_.playStarting();
     game_.AloitaPeli(SpinEdit1->value(), static_cast<std::uint32_t>(SpinEdit2->value()));
     refresh();
@@ -242,18 +253,14 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 }
 
 QPushButton* TForm1::buttonForAccessKey(int key) const {
-    switch (key) {
-        case Qt::Key_V:
-            return Button1;
-        case Qt::Key_T:
-            return Button2;
-        case Qt::Key_A:
-            return Button3;
-        case Qt::Key_L:
-            return Button4;
-        default:
-            return nullptr;
-    }
+    const std::array<std::pair<int, QPushButton*>, 5> buttons{{{Qt::Key_V, Button1},
+                                                               {Qt::Key_T, Button2},
+                                                               {Qt::Key_A, Button3},
+                                                               {Qt::Key_L, Button4},
+                                                               {Qt::Key_K, chooser_->button()}}};
+    for (const auto& [access, button] : buttons)
+        if (access == key) return button;
+    return nullptr;
 }
 
 bool TForm1::event(QEvent* event) {
@@ -325,6 +332,7 @@ kiemurala::NewGameAnswer TForm1::askNewGame() {
 void TForm1::showWin() {
     refresh();
     records_->gameWon();
+    chooser_->gameWon();
     boxes::showWin(this);
     restoreFocus();
 }
@@ -350,6 +358,7 @@ void TForm1::setEditorControlsVisible(bool visible) {
     firstSteps_->setVisible(visible);
     records_->setEditorMode(visible);
     solver_->setEditorMode(visible);
+    chooser_->setEditorMode(visible);
     history_->showHints();
 }
 
@@ -358,17 +367,7 @@ void TForm1::setBorderVisible(bool visible) {
 }
 
 void TForm1::setColour(kiemurala::WindowColour colour) {
-    switch (colour) {
-        case kiemurala::WindowColour::ButtonFace:
-            canvas_->setBackground(look::buttonFace());
-            break;
-        case kiemurala::WindowColour::Black:
-            canvas_->setBackground(QColor(0, 0, 0));
-            break;
-        case kiemurala::WindowColour::Purple:
-            canvas_->setBackground(QColor(128, 0, 128));
-            break;
-    }
+    canvas_->setBackground(look::windowColour(colour));
 }
 
 void TForm1::setCaption(const std::string& caption) {

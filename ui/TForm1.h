@@ -18,6 +18,7 @@
 #include "ui/SpinEdit.h"
 
 class SoundCues;
+class ChooserFace;
 class DemoFace;
 class FindingsPanel;
 class FindingsFeed;
@@ -130,6 +131,8 @@ public:
     QLabel* undoHint() const;
     QLabel* redoHint() const;
     PauseFace* pause() const { return pause_; }
+    ChooserFace* chooser() const { return chooser_; }
+    FieldFilesFace* files() const { return files_; }
     FirstStepsLine* firstSteps() const { return firstSteps_; }
 
 protected:
@@ -169,4 +172,5 @@ private:
     RecordsFace* records_ = nullptr;
     SolverFace* solver_ = nullptr;
     DemoFace* demo_ = nullptr;
+    ChooserFace* chooser_ = nullptr;
 };

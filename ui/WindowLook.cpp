@@ -43,3 +43,15 @@ void setHint(QWidget* widget, const QString& hint) {
 }
 
 }  // namespace look
+
+QColor look::windowColour(kiemurala::WindowColour colour) {
+    switch (colour) {
+        case kiemurala::WindowColour::ButtonFace:
+            break;
+        case kiemurala::WindowColour::Black:
+            return {0, 0, 0};
+        case kiemurala::WindowColour::Purple:
+            return {128, 0, 128};
+    }
+    return buttonFace();
+}

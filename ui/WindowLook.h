@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "play/GamePort.h"
+
 // The look of the window's design: its fonts, hints and colours.
 namespace look {
 
@@ -17,6 +19,8 @@ QFont windowFont();
 QFont lengthFont();
 // The system's button-face colour, the window's own.
 QColor buttonFace();
+// The colour the game asks the window to take.
+QColor windowColour(kiemurala::WindowColour colour);
 
 void setHint(QWidget* widget, const QString& hint);
 

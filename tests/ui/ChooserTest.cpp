@@ -1,0 +1,402 @@
+// The field chooser: "&Kentät..." opens a grid of the library's fields by
+// grade and the player's own; arrows and Enter load the chosen field as
+// "Lataa..." does, Escape changes nothing, and it opens at the field last loaded.
+#include <QListWidget>
+#include <QSettings>
+
+#include "WindowTestSupport.h"
+#include "editor/FieldFile.h"
+#include "editor/LibraryIndex.h"
+#include "media/FieldFolders.h"
+#include "ui/ChooserDialog.h"
+#include "ui/ChooserFace.h"
+#include "ui/FieldFilesFace.h"
+#include "ui/FindingsPanel.h"
+#include "ui/FirstStepsLine.h"
+
+namespace kiemurala::widgets {
+namespace {
+
+// A field file's text: the given cells ({column, row} -> kind code), the rest empty.
+std::string fieldText(const std::vector<std::pair<Point, std::string>>& cells, const std::string& winLength,
+                      const std::string& interval) {
+    std::vector<std::string> lines(FieldFile::CellLines);
+    for (const auto& [cell, code] : cells) lines[FieldFile::lineOf(cell.x, cell.y)] = code;
+    lines.push_back(winLength);
+    lines.push_back(interval);
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
+void writeText(const QString& path, const std::string& text) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(text.data(), static_cast<qint64>(text.size()));
+}
+
+// The library shipped with the game, as its index lists it.
+std::vector<LibraryEntry> shippedLibrary() {
+    QFile index(QDir(sampleFieldsFolder()).filePath(QStringLiteral("kentat.txt")));
+    if (!index.open(QIODevice::ReadOnly)) return {};
+    const QByteArray text = index.readAll();
+    return readLibraryIndex(std::string_view(text.data(), static_cast<std::size_t>(text.size()))).entries;
+}
+
+QString libraryPath(const std::string& file) {
+    return QFileInfo(QDir(sampleFieldsFolder()).filePath(QString::fromStdString(file))).absoluteFilePath();
+}
+
+class ChooserTest : public WindowTest {
+protected:
+    void SetUp() override {
+        // Nothing of an earlier test: no remembered field, no fields of the player's own.
+        QFile::remove(ChooserFace::defaultSettingsFile());
+        QDir(playerFieldsFolder()).removeRecursively();
+        openWindow();
+    }
+    void TearDown() override {
+        form.reset();
+        QFile::remove(ChooserFace::defaultSettingsFile());
+        QDir(playerFieldsFolder()).removeRecursively();
+    }
+
+    ChooserFace* chooser() const { return form->chooser(); }
+
+    // The field and the settings as a save would write them now.
+    std::string fieldBytes() const {
+        return FieldFile::write(form->game().field(), form->SpinEdit1->value(), form->SpinEdit2->value());
+    }
+
+    // Opens the chooser with `act` run inside it once it is up; false when no chooser opened.
+    bool withChooser(const std::function<void(ChooserDialog&)>& act) {
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            ChooserDialog* dialog = chooser()->dialog();
+            if (dialog == nullptr) return;
+            opened = true;
+            EXPECT_TRUE(waitUntil([&] { return dialog->isVisible(); }, 5000));
+            act(*dialog);
+            // Whatever the test did, the chooser does not stay open.
+            if (chooser()->dialog() != nullptr) chooser()->dialog()->reject();
+        });
+        chooser()->button()->click();
+        return opened;
+    }
+
+    static void key(ChooserDialog& dialog, Qt::Key which) { QTest::keyClick(dialog.grid(), which); }
+
+    // Every line of the grid, a heading or a field's name.
+    static QStringList firstLines(const ChooserDialog& dialog) {
+        QStringList lines;
+        for (int i = 0; i < dialog.grid()->count(); ++i)
+            lines << dialog.grid()->item(i)->text().section(QLatin1Char('\n'), 0, 0);
+        return lines;
+    }
+
+    static QListWidgetItem* itemOf(const ChooserDialog& dialog, const QString& name) {
+        for (int i = 0; i < dialog.grid()->count(); ++i)
+            if (dialog.grid()->item(i)->text().section(QLatin1Char('\n'), 0, 0) == name) return dialog.grid()->item(i);
+        return nullptr;
+    }
+};
+
+TEST_F(ChooserTest, TheButtonLiesUnderLataaInFreeSpaceAndKeepsTheTabOrder) {
+    QPushButton* button = chooser()->button();
+    EXPECT_EQ(button->text(), QString::fromUtf8("&Kentät..."));
+    EXPECT_EQ(button->geometry(), QRect(256, 490, 75, 22));
+    EXPECT_TRUE(button->isVisible());
+    for (QWidget* control : form->editorControls())
+        EXPECT_FALSE(button->geometry().intersects(control->geometry())) << nameOf(control);
+    EXPECT_FALSE(button->geometry().intersects(form->firstSteps()->label()->geometry()));
+    EXPECT_FALSE(button->geometry().intersects(QRect(FindingsPanel::Left, FindingsPanel::Top, 2000, 2000)));
+    EXPECT_FALSE(button->geometry().intersects(QRect(10, 10, 660, 400))) << "the field";
+    // Tab goes round the designed controls as before, from "Lataa..." back to "Valmis!".
+    EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+    form->Button4->setFocus();
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(waitUntil([&] { return holdsFocus(form->Button1); }, 2000)) << focusName();
+    // Hidden in play mode with the other editor controls, back after the game.
+    startPlay();
+    EXPECT_FALSE(button->isVisible());
+}
+
+TEST_F(ChooserTest, TheAccessKeyOpensTheChooserWithAltAndWhileAButtonHoldsTheFocus) {
+    for (Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::AltModifier), Qt::KeyboardModifiers()}) {
+        ASSERT_TRUE(holdsFocus(form->Button1)) << focusName();
+        ModalScript boxes(form.get());
+        boxes.then([](QWidget* box) {
+            EXPECT_TRUE(qobject_cast<ChooserDialog*>(box) != nullptr) << box->metaObject()->className();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        press(Qt::Key_K, modifiers);
+        EXPECT_TRUE(waitUntil([&] { return boxes.finished() && chooser()->dialog() == nullptr; }, 5000));
+        EXPECT_TRUE(boxes.unexpected().empty());
+        reactivate();
+    }
+    // In play mode K is the game's.
+    startPlay();
+    ModalScript boxes(form.get());
+    press(Qt::Key_K, Qt::AltModifier);
+    QTest::qWait(50);
+    EXPECT_TRUE(boxes.unexpected().empty());
+}
+
+TEST_F(ChooserTest, TheGridListsTheLibraryByGradeThenThePlayersOwnFields) {
+    const std::vector<LibraryEntry> library = shippedLibrary();
+    ASSERT_FALSE(library.empty());
+    ASSERT_FALSE(makePlayerFieldsFolder().isEmpty());
+    const QDir own(playerFieldsFolder());
+    writeText(own.filePath(QStringLiteral("oma-b.kmu")), fieldText({{{20, 20}, "2"}}, "4", "150"));
+    writeText(own.filePath(QStringLiteral("Oma-a.kmu")), fieldText({{{30, 10}, "3"}}, "19", "200"));
+    writeText(own.filePath(QStringLiteral("muistio.txt")), "not a field");
+
+    QStringList expected;
+    const std::array<QString, 3> headings{QString::fromUtf8("Helpot"), QString::fromUtf8("Keskitasoiset"),
+                                          QString::fromUtf8("Vaikeat")};
+    for (std::size_t i = 0; i < library.size(); ++i) {
+        if (i == 0 || library[i].grade != library[i - 1].grade)
+            expected << headings[static_cast<std::size_t>(library[i].grade)];
+        expected << QString::fromStdString(library[i].name);
+    }
+    expected << QString::fromUtf8("Omat kentät") << QStringLiteral("Oma-a") << QStringLiteral("oma-b");
+
+    ASSERT_TRUE(withChooser([&](ChooserDialog& dialog) {
+        EXPECT_EQ(firstLines(dialog), expected);
+        // Headings cannot be chosen.
+        EXPECT_EQ(dialog.grid()->item(0)->flags(), Qt::NoItemFlags);
+        // Every picture fills in, with the field's settings and verdict under it.
+        EXPECT_TRUE(waitUntil([&] { return chooser()->cachedPictures() == library.size() + 2; }, 20000));
+        QListWidgetItem* own = itemOf(dialog, QStringLiteral("oma-b"));
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(own->text(), QString::fromUtf8("oma-b\nVoittoon 4, 150 ms\nVoitettavissa"));
+        QListWidgetItem* first = itemOf(dialog, QString::fromStdString(library.front().name));
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(first->text().contains(QString::fromUtf8("\nVoittoon "))) << first->text().toStdString();
+        // The picture is the field scaled down: the apple at column 20, row 20 is red where the window draws it.
+        const QImage picture =
+            own->icon().pixmap(QSize(ChooserDialog::PictureWidth, ChooserDialog::PictureHeight)).toImage();
+        const QColor apple =
+            colourAt(picture, 205 * ChooserDialog::PictureWidth / 721, 205 * ChooserDialog::PictureHeight / 418);
+        EXPECT_GT(apple.red(), apple.green() + 60) << apple.name().toStdString();
+        EXPECT_GT(apple.red(), apple.blue() + 60) << apple.name().toStdString();
+        const QColor bare =
+            colourAt(picture, 405 * ChooserDialog::PictureWidth / 721, 305 * ChooserDialog::PictureHeight / 418);
+        EXPECT_EQ(bare, eightBit(form->clientArea()->background())) << bare.name().toStdString();
+    }));
+}
+
+TEST_F(ChooserTest, ArrowsAndEnterLoadTheFieldAsLataaDoesInOneUndoableStep) {
+    const std::vector<LibraryEntry> library = shippedLibrary();
+    ASSERT_GE(library.size(), 2u);
+    const std::string before = fieldBytes();
+    ASSERT_TRUE(withChooser([&](ChooserDialog& dialog) {
+        EXPECT_EQ(dialog.current(), libraryPath(library[0].file));
+        key(dialog, Qt::Key_Right);
+        EXPECT_EQ(dialog.current(), libraryPath(library[1].file));
+        key(dialog, Qt::Key_Left);
+        key(dialog, Qt::Key_Right);
+        key(dialog, Qt::Key_Return);
+    }));
+    EXPECT_EQ(chooser()->dialog(), nullptr);
+    reactivate();
+    const std::string chosen = fieldBytes();
+    EXPECT_NE(chosen, before);
+    EXPECT_EQ(form->files()->offeredForOpen(), libraryPath(library[1].file));
+    // One step back is the field as it was.
+    ASSERT_TRUE(form->editor().canUndo());
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(fieldBytes(), before);
+    EXPECT_FALSE(form->editor().canUndo());
+    // The same file through the load command's own path gives the same field and settings.
+    form->files()->open(libraryPath(library[1].file));
+    EXPECT_EQ(fieldBytes(), chosen);
+}
+
+TEST_F(ChooserTest, ADoubleClickLoadsTheFieldClicked) {
+    const std::vector<LibraryEntry> library = shippedLibrary();
+    ASSERT_GE(library.size(), 3u);
+    ASSERT_TRUE(withChooser([&](ChooserDialog& dialog) {
+        QListWidgetItem* third = itemOf(dialog, QString::fromStdString(library[2].name));
+        ASSERT_NE(third, nullptr);
+        dialog.grid()->scrollToItem(third);
+        QApplication::processEvents();
+        const QRect place = dialog.grid()->visualItemRect(third);
+        ASSERT_FALSE(place.isEmpty());
+        const QPoint at = place.center();
+        // As a mouse does it: through the dialog's window, a press and release, then the second press.
+        const QPoint inDialog = dialog.grid()->viewport()->mapTo(&dialog, at);
+        QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, Qt::NoModifier, inDialog);
+        QTest::mouseDClick(dialog.windowHandle(), Qt::LeftButton, Qt::NoModifier, inDialog);
+    }));
+    reactivate();
+    const std::string loaded = fieldBytes();
+    form->files()->open(libraryPath(library[2].file));
+    EXPECT_EQ(fieldBytes(), loaded);
+    EXPECT_EQ(chooser()->startField(), libraryPath(library[2].file));
+}
+
+TEST_F(ChooserTest, EscapeClosesItWithNothingChanged) {
+    const std::string before = fieldBytes();
+    const QString spins = form->SpinEdit1->text() + form->SpinEdit2->text();
+    ASSERT_TRUE(withChooser([&](ChooserDialog& dialog) {
+        key(dialog, Qt::Key_Right);
+        key(dialog, Qt::Key_Down);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible());
+    }));
+    EXPECT_EQ(fieldBytes(), before);
+    EXPECT_EQ(form->SpinEdit1->text() + form->SpinEdit2->text(), spins);
+    EXPECT_FALSE(form->editor().canUndo());
+    EXPECT_TRUE(form->files()->offeredForOpen().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(ChooserFace::defaultSettingsFile()));
+}
+
+TEST_F(ChooserTest, OpensAtTheLibrarysFirstFieldThenAtTheFieldLastLoadedAlsoInTheNextRun) {
+    const std::vector<LibraryEntry> library = shippedLibrary();
+    ASSERT_GE(library.size(), 2u);
+    EXPECT_EQ(chooser()->startField(), libraryPath(library[0].file));
+    ASSERT_TRUE(withChooser([&](ChooserDialog& dialog) {
+        EXPECT_EQ(dialog.current(), libraryPath(library[0].file));
+        key(dialog, Qt::Key_Right);
+        key(dialog, Qt::Key_Enter);
+    }));
+    reactivate();
+    ASSERT_TRUE(withChooser([&](ChooserDialog& dialog) { EXPECT_EQ(dialog.current(), libraryPath(library[1].file)); }));
+    reactivate();
+    // A field loaded with "Lataa..." counts too.
+    ASSERT_FALSE(makePlayerFieldsFolder().isEmpty());
+    const QString own = QDir(playerFieldsFolder()).filePath(QStringLiteral("oma.kmu"));
+    writeText(own, fieldText({{{5, 5}, "4"}}, "19", "200"));
+    form->files()->open(own);
+    // The next run opens where this one left off.
+    form.reset();
+    openWindow();
+    ASSERT_TRUE(withChooser([&](ChooserDialog& dialog) { EXPECT_EQ(dialog.current(), own); }));
+}
+
+TEST_F(ChooserTest, ABadFileShowsAsSuchAndChoosingItGivesTheLoadsOwnError) {
+    ASSERT_FALSE(makePlayerFieldsFolder().isEmpty());
+    const QDir own(playerFieldsFolder());
+    const QString bad = own.filePath(QStringLiteral("a-rikki.kmu"));
+    writeText(bad, fieldText({}, "kolme", "200"));
+    writeText(own.filePath(QStringLiteral("b-ehja.kmu")), fieldText({{{3, 3}, "7"}}, "21", "100"));
+    // The error box the load command gives for this file.
+    QString expectedError;
+    {
+        ModalScript boxes(form.get());
+        boxes.then([&](QWidget* box) {
+            if (auto* message = qobject_cast<QMessageBox*>(box)) expectedError = message->text();
+            answer::click(QMessageBox::Ok)(box);
+        });
+        form->files()->open(bad);
+        ASSERT_TRUE(waitUntil([&] { return boxes.finished(); }, 5000));
+        reactivate();
+    }
+    ASSERT_FALSE(expectedError.isEmpty());
+    const std::size_t library = shippedLibrary().size();
+    const std::string before = fieldBytes();
+
+    ModalScript boxes(form.get());
+    QString shownError;
+    ASSERT_TRUE(withChooser([&](ChooserDialog& dialog) {
+        EXPECT_TRUE(waitUntil([&] { return chooser()->cachedPictures() == library + 2; }, 20000));
+        QListWidgetItem* broken = itemOf(dialog, QStringLiteral("a-rikki"));
+        QListWidgetItem* whole = itemOf(dialog, QStringLiteral("b-ehja"));
+        ASSERT_NE(broken, nullptr);
+        ASSERT_NE(whole, nullptr);
+        EXPECT_TRUE(broken->text().startsWith(QString::fromUtf8("a-rikki\nTiedostoa ei voi ladata:\n")))
+            << broken->text().toStdString();
+        // One man lets the worm grow to 5 only.
+        EXPECT_EQ(whole->text(), QString::fromUtf8("b-ehja\nVoittoon 21, 100 ms\nEi voitettavissa"));
+        boxes.then([&](QWidget* box) {
+            if (auto* message = qobject_cast<QMessageBox*>(box)) shownError = message->text();
+            answer::click(QMessageBox::Ok)(box);
+        });
+        dialog.grid()->setCurrentItem(broken);
+        key(dialog, Qt::Key_Return);
+    }));
+    EXPECT_TRUE(waitUntil([&] { return boxes.finished(); }, 5000));
+    EXPECT_EQ(shownError, expectedError);
+}
+
+// A library of two fields in an asset folder of the test's own: the first is won at the first tick.
+class ChooserLibraryTest : public ChooserTest {
+protected:
+    void SetUp() override {
+        const QDir source(QStringLiteral(KIEMURALA_TEST_ASSETS));
+        for (const QString& name : source.entryList(QDir::Files))
+            QFile::copy(source.filePath(name), assets_.filePath(name));
+        ASSERT_TRUE(QDir(assets_.path()).mkpath(QStringLiteral("tallennukset")));
+        const QDir library(assets_.filePath(QStringLiteral("tallennukset")));
+        writeText(library.filePath(QStringLiteral("kentat.txt")),
+                  "helppo\taa.kmu\tEka\nhelppo\tbb.kmu\tToka\nvaikea\tcc.kmu\tKolmas\n");
+        writeText(library.filePath(QStringLiteral("aa.kmu")), fieldText({{{30, 30}, "2"}}, "3", "60000"));
+        writeText(library.filePath(QStringLiteral("bb.kmu")), fieldText({{{31, 30}, "2"}}, "4", "200"));
+        writeText(library.filePath(QStringLiteral("cc.kmu")), fieldText({{{32, 30}, "2"}}, "4", "200"));
+        folder_ = std::make_unique<ScopedAssetFolder>(assets_.path());
+        ChooserTest::SetUp();
+    }
+    void TearDown() override {
+        ChooserTest::TearDown();
+        folder_.reset();
+    }
+
+    QString libraryFile(const char* name) const {
+        return QFileInfo(QDir(assets_.filePath(QStringLiteral("tallennukset"))).filePath(QString::fromLatin1(name)))
+            .absoluteFilePath();
+    }
+
+    QTemporaryDir assets_;
+    std::unique_ptr<ScopedAssetFolder> folder_;
+};
+
+TEST_F(ChooserLibraryTest, AfterAWonLibraryGameTheLoadDialogOffersTheNextField) {
+    ASSERT_TRUE(withChooser([&](ChooserDialog& dialog) {
+        EXPECT_EQ(firstLines(dialog),
+                  (QStringList{QString::fromUtf8("Helpot"), QStringLiteral("Eka"), QStringLiteral("Toka"),
+                               QString::fromUtf8("Vaikeat"), QStringLiteral("Kolmas")}));
+        EXPECT_EQ(dialog.current(), libraryFile("aa.kmu"));
+        key(dialog, Qt::Key_Return);
+    }));
+    reactivate();
+    // Won at the first tick: the win box, the new-game question as ever, then the load dialog at the next field.
+    QStringList offered;
+    ModalScript boxes(form.get());
+    boxes.then(answer::click(QMessageBox::Ok)).then(answer::click(QMessageBox::Retry)).then([&](QWidget* box) {
+        auto* dialog = qobject_cast<QFileDialog*>(box);
+        if (dialog == nullptr) return answer::closeInstead(box, "a file dialog");
+        offered = dialog->selectedFiles();
+        dialog->reject();
+    });
+    form->Button1->click();
+    form->Timer1Timer();
+    ASSERT_TRUE(waitUntil([&] { return boxes.finished(); }, 5000));
+    EXPECT_TRUE(boxes.unexpected().empty());
+    EXPECT_EQ(boxes.seen().at(1).className, QStringLiteral("QMessageBox"));
+    ASSERT_EQ(offered.size(), 1);
+    EXPECT_EQ(QFileInfo(offered.front()).absoluteFilePath(), libraryFile("bb.kmu"));
+}
+
+TEST_F(ChooserLibraryTest, AGameOnAnEditedLibraryFieldOffersNothingNew) {
+    ASSERT_TRUE(withChooser([&](ChooserDialog& dialog) { key(dialog, Qt::Key_Return); }));
+    reactivate();
+    // An apple more: no longer the library's field.
+    form->OmenaNappi->click();
+    form->FormMouseDown(405, 305);
+    ASSERT_EQ(count(Kind::Apple), 2u);
+    ModalScript boxes(form.get());
+    QStringList offered;
+    boxes.then(answer::click(QMessageBox::Ok)).then(answer::click(QMessageBox::Retry)).then([&](QWidget* box) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(box)) offered = dialog->selectedFiles();
+        answer::cancelDialog()(box);
+    });
+    form->Button1->click();
+    form->Timer1Timer();
+    ASSERT_TRUE(waitUntil([&] { return boxes.finished(); }, 5000));
+    ASSERT_EQ(offered.size(), 1);
+    EXPECT_EQ(QFileInfo(offered.front()).absoluteFilePath(), libraryFile("aa.kmu"));
+}
+
+}  // namespace
+}  // namespace kiemurala::widgets

@@ -1,0 +1,100 @@
+#include "ui/ChooserDialog.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int PathRole = Qt::UserRole;
+
+// One grey picture shared by every field whose own is still to come.
+const QIcon& placeholder() {
+    static const QIcon icon = [] {
+        QPixmap pixmap(ChooserDialog::PictureWidth, ChooserDialog::PictureHeight);
+        pixmap.fill(QColor(224, 224, 224));
+        return QIcon(pixmap);
+    }();
+    return icon;
+}
+
+}  // namespace
+
+ChooserDialog::ChooserDialog(QWidget* parent) : QDialog(parent), grid_(new QListWidget(this)) {
+    setObjectName(QStringLiteral("ChooserDialog"));
+    setWindowTitle(QString::fromUtf8("Kentät"));
+    grid_->setObjectName(QStringLiteral("ChooserGrid"));
+    grid_->setViewMode(QListView::IconMode);
+    grid_->setMovement(QListView::Static);
+    grid_->setResizeMode(QListView::Adjust);
+    grid_->setFlow(QListView::LeftToRight);
+    grid_->setWrapping(true);
+    grid_->setWordWrap(true);
+    grid_->setUniformItemSizes(false);
+    grid_->setSpacing(6);
+    grid_->setIconSize(QSize(PictureWidth, PictureHeight));
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* hint =
+        new QLabel(QString::fromUtf8("Valitse kenttä nuolinäppäimillä ja lataa se Enterillä tai kaksoisnapsautuksella. "
+                                     "Esc sulkee valitsimen."),
+                   this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grid_);
+    layout->addWidget(hint);
+    resize(960, 640);
+    connect(grid_, &QListWidget::itemActivated, this, &ChooserDialog::choose);
+    connect(grid_, &QListWidget::itemDoubleClicked, this, &ChooserDialog::choose);
+}
+
+void ChooserDialog::addHeading(const QString& text) {
+    auto* item = new QListWidgetItem(text, grid_);
+    QFont font = item->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.3);
+    item->setFont(font);
+    item->setFlags(Qt::NoItemFlags);
+    item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // As wide as the grid, so that the fields of a grade start on a row of their own.
+    item->setSizeHint(QSize(grid_->viewport()->width() > 300 ? grid_->viewport()->width() - 24 : 900, 28));
+}
+
+QListWidgetItem* ChooserDialog::addField(const QString& path, const QString& text) {
+    auto* item = new QListWidgetItem(placeholder(), text, grid_);
+    item->setData(PathRole, path);
+    item->setToolTip(path);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    item->setSizeHint(QSize(PictureWidth + 12, PictureHeight + 82));
+    return item;
+}
+
+void ChooserDialog::setPicture(QListWidgetItem* item, const QIcon& picture) {
+    item->setIcon(picture);
+}
+
+QString ChooserDialog::current() const {
+    const QListWidgetItem* item = grid_->currentItem();
+    return item == nullptr ? QString() : item->data(PathRole).toString();
+}
+
+void ChooserDialog::setCurrent(const QString& path) {
+    for (int i = 0; i < grid_->count(); ++i) {
+        QListWidgetItem* item = grid_->item(i);
+        if (!path.isEmpty() && item->data(PathRole).toString() == path) {
+            grid_->setCurrentItem(item);
+            grid_->scrollToItem(item);
+            // The first field under its grade's heading: the heading shows too.
+            if (i <= 1) grid_->scrollToTop();
+            return;
+        }
+    }
+}
+
+void ChooserDialog::choose(QListWidgetItem* item) {
+    if (item == nullptr || !(item->flags() & Qt::ItemIsSelectable) || !chosen_.isEmpty()) return;
+    chosen_ = item->data(PathRole).toString();
+    accept();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+#include <QIcon>
+#include <QString>
+#include <functional>
+
+class QListWidget;
+class QListWidgetItem;
+
+// The chooser's window: a grid of field pictures under grade headings, each
+// with its text below. Arrows move, Enter or a double click chooses, Escape
+// closes with nothing chosen.
+class ChooserDialog : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int PictureWidth = 206;
+    static constexpr int PictureHeight = 119;
+
+    explicit ChooserDialog(QWidget* parent);
+
+    void addHeading(const QString& text);
+    // A field file, its picture to come; `path` is what choosing it gives.
+    QListWidgetItem* addField(const QString& path, const QString& text);
+    void setPicture(QListWidgetItem* item, const QIcon& picture);
+
+    QListWidget* grid() const { return grid_; }
+    // The path of the field chosen now; empty while none is.
+    QString current() const;
+    void setCurrent(const QString& path);
+    // The field chosen with Enter or a double click; empty when the dialog was closed otherwise.
+    const QString& chosen() const { return chosen_; }
+
+private:
+    void choose(QListWidgetItem* item);
+
+    QListWidget* grid_;
+    QString chosen_;
+};
