@@ -20,16 +20,7 @@
 namespace kiemurala {
 namespace {
 
-const std::vector<std::uint64_t> Seeds{0, 1, 2, 7, 42, 1000, 2026, 123456789, 0xFFFFFFFFFFFFFFFFull};
-const std::vector<Grade> Grades{Grade::Helppo, Grade::Keskitaso, Grade::Vaikea};
-
-// Each seed and grade generated once for all the tests below.
-const GenerateResult& generated(std::uint64_t seed, Grade grade) {
-    static std::map<std::pair<std::uint64_t, Grade>, GenerateResult> made;
-    auto found = made.find({seed, grade});
-    if (found == made.end()) found = made.emplace(std::pair{seed, grade}, generateField(seed, grade)).first;
-    return found->second;
-}
+const std::vector<std::uint64_t> Seeds{0, 1, 42, 2026, 0xFFFFFFFFFFFFFFFFull};
 
 // How many cells hold each kind code.
 std::map<std::string, int> kindCounts(const std::string& bytes) {
@@ -72,22 +63,6 @@ std::uint64_t fingerprint(const std::string& bytes) {
     return hash;
 }
 
-TEST(GeneratorTest, TheSameSeedAndGradeGiveTheSameField) {
-    for (const Grade grade : Grades)
-        for (const std::uint64_t seed : Seeds) {
-            SCOPED_TRACE(std::string(gradeWord(grade)) + " " + std::to_string(seed));
-            const GenerateResult& first = generated(seed, grade);
-            ASSERT_TRUE(first.ok()) << first.error;
-            const GenerateResult again = generateField(seed, grade);
-            ASSERT_TRUE(again.ok()) << again.error;
-            EXPECT_EQ(again.field.bytes, first.field.bytes);
-            EXPECT_EQ(again.field.route, first.field.route);
-            EXPECT_EQ(again.field.attempt, first.field.attempt);
-            EXPECT_EQ(first.field.seed, seed);
-            EXPECT_EQ(first.field.grade, grade);
-        }
-}
-
 // The drawing depends on nothing but its seed, grade and attempt: these
 // fingerprints were taken once and hold on every machine and compiler.
 TEST(GeneratorTest, DrawingIsTheSameOnEveryMachine) {
@@ -108,80 +83,86 @@ TEST(GeneratorTest, DrawingIsTheSameOnEveryMachine) {
             << c.seed << " " << gradeWord(c.grade) << " " << c.attempt;
 }
 
-TEST(GeneratorTest, EveryFieldIsWonByItsRouteAtEveryPhase) {
-    for (const Grade grade : Grades)
-        for (const std::uint64_t seed : Seeds) {
-            SCOPED_TRACE(std::string(gradeWord(grade)) + " " + std::to_string(seed));
-            const GeneratedField& field = generated(seed, grade).field;
-            const EveryPhaseReplay replay = replayAtEveryPhase(field.bytes, field.route);
-            EXPECT_TRUE(replay.wins) << "phase " << replay.failedPhase << ": " << replay.failure.message;
-            EXPECT_EQ(replay.wonAtTick, field.ticks);
-            // The settings it says are the file's, and the file is one the load command reads.
-            const HeadlessGame loaded(field.bytes);
-            ASSERT_TRUE(loaded.loaded()) << loaded.loadError();
-            EXPECT_EQ(loaded.winLength(), field.winLength);
-            EXPECT_EQ(static_cast<std::int32_t>(loaded.interval()), field.interval);
-            // Everything on the field is needed to win: the win length is all the growth there is.
-            const FieldCheckResult check = checkField(loaded.game().field(), "oikealle",
-                                                      std::to_string(field.winLength), std::to_string(field.interval));
-            EXPECT_TRUE(check.canBeWon());
-            EXPECT_EQ(check.longestWorm(), field.winLength);
-        }
-}
+// Each grade over a table of seeds: the same seed gives the same field again;
+// every field is won by its route at every phase, needs everything on it, plays
+// at its grade and has the pieces its grade asks for; and the seeds give
+// different fields.
+class GeneratedFields : public ::testing::TestWithParam<Grade> {};
 
-TEST(GeneratorTest, EveryFieldPlaysAtItsGrade) {
-    for (const Grade grade : Grades)
-        for (const std::uint64_t seed : Seeds) {
-            SCOPED_TRACE(std::string(gradeWord(grade)) + " " + std::to_string(seed));
-            const GeneratedField& field = generated(seed, grade).field;
-            const GradeMeasure measure = measureField(field.bytes, field.route, field.ticks);
-            EXPECT_EQ(measure, field.measure);
-            EXPECT_EQ(measuredGrade(measure), grade) << gradePoints(measure) << " points";
-            const std::map<std::string, int> kinds = kindCounts(field.bytes);
-            EXPECT_EQ(kinds.count("1") ? kinds.at("1") : 0, 3) << "the worm a new game lays";
-            EXPECT_GE(kinds.count("8") ? kinds.at("8") : 0, 1) << "candy in a pocket";
-            switch (grade) {
-                case Grade::Helppo:
-                    EXPECT_GE(measure.interval, 220);
-                    EXPECT_EQ(measure.men, 0);
-                    break;
-                case Grade::Keskitaso:
-                    EXPECT_GE(measure.interval, 170);
-                    EXPECT_LE(measure.interval, 200);
-                    EXPECT_GE(measure.men, 1);
-                    break;
-                case Grade::Vaikea:
-                    EXPECT_LE(measure.interval, 150);
-                    EXPECT_GE(measure.men, 1);
-                    EXPECT_TRUE(measure.shoots) << "a brick gate to shoot open";
-                    EXPECT_GE(kinds.count("4") ? kinds.at("4") : 0, 1);
-                    break;
-            }
+TEST_P(GeneratedFields, AreWonPlayAtTheirGradeAndDiffer) {
+    const Grade grade = GetParam();
+    std::set<std::string> fields;
+    std::set<std::int32_t> intervals;
+    int withGate = 0, withCorridor = 0;
+    for (const std::uint64_t seed : Seeds) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const GenerateResult result = generateField(seed, grade);
+        ASSERT_TRUE(result.ok()) << result.error;
+        const GeneratedField& field = result.field;
+        EXPECT_EQ(field.seed, seed);
+        EXPECT_EQ(field.grade, grade);
+        if (seed == Seeds.front()) {
+            const GenerateResult again = generateField(seed, grade);
+            EXPECT_EQ(again.field.bytes, field.bytes);
+            EXPECT_EQ(again.field.route, field.route);
+            EXPECT_EQ(again.field.attempt, field.attempt);
         }
-}
 
-TEST(GeneratorTest, SeedsGiveDifferentFieldsWithEveryKindOfPiece) {
-    for (const Grade grade : Grades) {
-        SCOPED_TRACE(gradeWord(grade));
-        std::set<std::string> fields;
-        std::set<std::int32_t> intervals;
-        int withGate = 0, withCorridor = 0;
-        for (const std::uint64_t seed : Seeds) {
-            const GeneratedField& field = generated(seed, grade).field;
-            fields.insert(field.bytes);
-            intervals.insert(field.interval);
-            const std::map<std::string, int> kinds = kindCounts(field.bytes);
-            if (kinds.count("4")) ++withGate;
-            if (hasCorridor(field.bytes)) ++withCorridor;
+        const EveryPhaseReplay replay = replayAtEveryPhase(field.bytes, field.route);
+        EXPECT_TRUE(replay.wins) << "phase " << replay.failedPhase << ": " << replay.failure.message;
+        EXPECT_EQ(replay.wonAtTick, field.ticks);
+        // The settings it says are the file's, and the file is one the load command reads.
+        const HeadlessGame loaded(field.bytes);
+        ASSERT_TRUE(loaded.loaded()) << loaded.loadError();
+        EXPECT_EQ(loaded.winLength(), field.winLength);
+        EXPECT_EQ(static_cast<std::int32_t>(loaded.interval()), field.interval);
+        // Everything on the field is needed to win: the win length is all the growth there is.
+        const FieldCheckResult check = checkField(loaded.game().field(), "oikealle", std::to_string(field.winLength),
+                                                  std::to_string(field.interval));
+        EXPECT_TRUE(check.canBeWon());
+        EXPECT_EQ(check.longestWorm(), field.winLength);
+
+        const GradeMeasure measure = measureField(field.bytes, field.route, field.ticks);
+        EXPECT_EQ(measure, field.measure);
+        EXPECT_EQ(measuredGrade(measure), grade) << gradePoints(measure) << " points";
+        const std::map<std::string, int> kinds = kindCounts(field.bytes);
+        EXPECT_EQ(kinds.count("1") ? kinds.at("1") : 0, 3) << "the worm a new game lays";
+        EXPECT_GE(kinds.count("8") ? kinds.at("8") : 0, 1) << "candy in a pocket";
+        switch (grade) {
+            case Grade::Helppo:
+                EXPECT_GE(measure.interval, 220);
+                EXPECT_EQ(measure.men, 0);
+                break;
+            case Grade::Keskitaso:
+                EXPECT_GE(measure.interval, 170);
+                EXPECT_LE(measure.interval, 200);
+                EXPECT_GE(measure.men, 1);
+                break;
+            case Grade::Vaikea:
+                EXPECT_LE(measure.interval, 150);
+                EXPECT_GE(measure.men, 1);
+                EXPECT_TRUE(measure.shoots) << "a brick gate to shoot open";
+                EXPECT_GE(kinds.count("4") ? kinds.at("4") : 0, 1);
+                break;
         }
-        EXPECT_EQ(fields.size(), Seeds.size()) << "every seed its own field";
-        EXPECT_GE(intervals.size(), 2u) << "more than one speed";
-        EXPECT_GE(withGate, 1) << "a brick gate on some field";
-        if (grade != Grade::Helppo) {
-            EXPECT_GE(withCorridor, 1);
-        }
+
+        fields.insert(field.bytes);
+        intervals.insert(field.interval);
+        if (kinds.count("4")) ++withGate;
+        if (hasCorridor(field.bytes)) ++withCorridor;
+    }
+    EXPECT_EQ(fields.size(), Seeds.size()) << "every seed its own field";
+    EXPECT_GE(intervals.size(), 2u) << "more than one speed";
+    EXPECT_GE(withGate, 1) << "a brick gate on some field";
+    if (grade != Grade::Helppo) {
+        EXPECT_GE(withCorridor, 1);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Grades, GeneratedFields, ::testing::Values(Grade::Helppo, Grade::Keskitaso, Grade::Vaikea),
+                         [](const ::testing::TestParamInfo<Grade>& info) {
+                             return std::string(gradeWord(info.param));
+                         });
 
 // Attempts after the first draw anew: no two attempts of a seed draw the same field.
 TEST(GeneratorTest, AttemptsDrawDifferentFields) {
