@@ -17,6 +17,7 @@
 #include "ui/FindingsPanel.h"
 #include "ui/FirstStepsLine.h"
 #include "ui/GameClock.h"
+#include "ui/GeneratorFace.h"
 #include "ui/HistoryFace.h"
 #include "ui/KeyboardFocus.h"
 #include "ui/Palette.h"
@@ -77,6 +78,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
          [this] { return paletteDown(); }, [this] { fieldEdited(); }});
     files_ = new FieldFilesFace(
         this, editor_, {[this] { return editorMode(); }, [this] { restoreFocus(); }, [this] { fieldEdited(); }});
+    generator_ = new GeneratorFace(this, findings_->panel(),
+                                   {[this] { return editorMode(); },
+                                    [this](const auto& bytes) {
+                                        editor_.loadFieldBytes(bytes);
+                                        fieldEdited();
+                                    }});
 
     canvas_->onKey = [this](QKeyEvent* event) { focus_->typed(event); };
     canvas_->onBarePress = [this](QPoint point) { FormMouseDown(point.x(), point.y()); };

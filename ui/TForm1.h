@@ -22,6 +22,7 @@ class FindingsPanel;
 class FindingsFeed;
 class FieldFilesFace;
 class FirstStepsLine;
+class GeneratorFace;
 class GameClock;
 class HistoryFace;
 class KeyboardFocus;
@@ -43,6 +44,7 @@ public:
     FieldCanvas* clientArea() const { return canvas_; }
     FindingsPanel* findingsPanel() const;
     RecordsFace* records() const { return records_; }
+    GeneratorFace* generator() const { return generator_; }
 
     // Handlers, one per event.
     void Timer1Timer();
@@ -162,4 +164,5 @@ private:
     PauseFace* pause_ = nullptr;
     FirstStepsLine* firstSteps_ = nullptr;
     RecordsFace* records_ = nullptr;
+    GeneratorFace* generator_ = nullptr;
 };
