@@ -12,6 +12,7 @@
 
 #include "app/AppIdentity.h"
 #include "app/CheckCommand.h"
+#include "app/GenerateCommand.h"
 #include "app/SolveCommand.h"
 #include "ui/Boxes.h"
 #include "ui/TForm1.h"
@@ -89,6 +90,15 @@ void describeCommandLine(QCommandLineParser& parser) {
                                         QString::fromUtf8("Aikaraja sekunteina kullekin kentälle --solve-valitsimen "
                                                           "kanssa (oletus 10)."),
                                         QStringLiteral("SEK")));
+    parser.addOption(QCommandLineOption(QStringLiteral("generate"),
+                                        QString::fromUtf8("Luo uuden kentän siemenestä N (--generate N [--grade TASO] "
+                                                          "UUSI.kmu), ikkunaa avaamatta; ratkaisija on voittanut "
+                                                          "sen. Sama siemen ja taso antavat aina saman kentän."),
+                                        QStringLiteral("N")));
+    parser.addOption(QCommandLineOption(QStringLiteral("grade"),
+                                        QString::fromUtf8("Luotavan kentän vaikeustaso --generate-valitsimen kanssa: "
+                                                          "helppo, keskitaso tai vaikea (oletus keskitaso)."),
+                                        QString::fromUtf8("TASO")));
     parser.addPositionalArgument(QString::fromUtf8("KENTTÄ.kmu"), QString::fromUtf8("Kenttä, joka ladataan alkuun."),
                                  QString::fromUtf8("[KENTTÄ.kmu]"));
     acceptToolkitOptions(parser);
@@ -135,6 +145,35 @@ int solveFields(const QCommandLineParser& parser, const QStringList& fields) {
     return runFieldSolve(fields, std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000)), out, err);
 }
 
+// --generate SEED [--grade GRADE] OUT.kmu: the exit code.
+int generateField(const QCommandLineParser& parser, const QStringList& files) {
+    const QString seedText = parser.value(QStringLiteral("generate"));
+    const std::optional<std::uint64_t> seed = readSeed(seedText);
+    if (!seed) {
+        usageError(
+            QString::fromUtf8("--generate: \"%1\" ei ole siemen (kokonaisluku 0–18446744073709551615)").arg(seedText));
+        return UsageError;
+    }
+    kiemurala::Grade grade = kiemurala::Grade::Keskitaso;
+    if (parser.isSet(QStringLiteral("grade"))) {
+        const QString word = parser.value(QStringLiteral("grade"));
+        const auto chosen = kiemurala::gradeFromWord(word.toStdString());
+        if (!chosen) {
+            usageError(QString::fromUtf8("--grade: \"%1\" ei ole taso (helppo, keskitaso tai vaikea)").arg(word));
+            return UsageError;
+        }
+        grade = *chosen;
+    }
+    if (files.size() != 1) {
+        usageError(QString::fromUtf8("--generate tarvitsee yhden tiedoston, johon kenttä kirjoitetaan (annettiin %1)")
+                       .arg(files.size()));
+        return UsageError;
+    }
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return runFieldGenerate(*seed, grade, files.constFirst(), out, err);
+}
+
 // Reads the command line before any window exists, so that help, the version
 // and mistakes need no display. Gives the exit code when the program ends here;
 // otherwise what the window starts with is left in `start`.
@@ -176,6 +215,16 @@ std::optional<int> readCommandLine(const QStringList& arguments, Start& start) {
         usageError(QString::fromUtf8("--check ja --solve eivät käy yhdessä"));
         return UsageError;
     }
+    const bool generate = parser.isSet(QStringLiteral("generate"));
+    if (generate && (solve || parser.isSet(QStringLiteral("check")))) {
+        usageError(QString::fromUtf8("--generate ei käy yhdessä valitsimien --check ja --solve kanssa"));
+        return UsageError;
+    }
+    if (parser.isSet(QStringLiteral("grade")) && !generate) {
+        usageError(QString::fromUtf8("--grade käy vain --generate-valitsimen kanssa"));
+        return UsageError;
+    }
+    if (generate) return generateField(parser, fields);
     if (parser.isSet(QStringLiteral("time-limit")) && !solve) {
         usageError(QString::fromUtf8("--time-limit käy vain --solve-valitsimen kanssa"));
         return UsageError;

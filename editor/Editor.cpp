@@ -132,6 +132,15 @@ void Editor::loadFieldFile(const std::string& path) {
     reporting([&] { loadChosen(path); });
 }
 
+void Editor::loadFieldBytes(std::string_view bytes) {
+    reporting([&] {
+        FieldFileReader file;
+        file.feed(bytes);
+        file.finish();
+        loadRead(file);
+    });
+}
+
 void Editor::loadChosen(const std::string& path) {
     // Read as it streams in; the reader keeps only what the field and the settings need.
     FieldFileReader file;
@@ -139,7 +148,10 @@ void Editor::loadChosen(const std::string& path) {
         !error.empty())
         throw HandlerError(error);
     file.finish();
+    loadRead(file);
+}
 
+void Editor::loadRead(const FieldFileReader& file) {
     // One step, also when it fails part-way: what it changed can be undone.
     recorded(StepKind::Load, [&] {
         changeSetting(Setting::WinLength, readSettingLine(file.winLength()));

@@ -15,6 +15,8 @@
 
 namespace kiemurala {
 
+class FieldFileReader;
+
 // The palette button that is down; placing gives its kind.
 enum class PaletteKind { None, Apple, Block, Brick, Man, Candy };
 
@@ -36,6 +38,9 @@ public:
     // Loads a field file named elsewhere (the command line, a drop) as the load
     // command does once its dialog has given the file; a failure is shown.
     void loadFieldFile(const std::string& path);
+    // Loads the bytes of a field file made elsewhere (a new field of the
+    // generator) as the load command loads a file: one step; a failure is shown.
+    void loadFieldBytes(std::string_view bytes);
 
     // --- Strokes, undo and redo (EditorHistory.cpp) ---
     // A press that reached FormMouseDown inside the field starts a stroke: while the
@@ -59,6 +64,7 @@ public:
 private:
     // The load command after its dialog: the chosen file into the spin boxes and the field.
     void loadChosen(const std::string& path);
+    void loadRead(const FieldFileReader& file);
     void place(std::int32_t x, std::int32_t y, PaletteKind down);
     // A placed or loaded object: in its cell, sized to its sprite, then given its kind.
     void makeObject(Point cell, std::int32_t tag);

@@ -115,7 +115,7 @@ int FindingsPanel::sectionLineAt(Section which, QPoint point) const {
 }
 
 FindingsPanel::SectionLine FindingsPanel::clickableAt(QPoint point) const {
-    for (const Section which : {Section::Top, Section::Bottom}) {
+    for (const Section which : {Section::Top, Section::Note, Section::Bottom}) {
         const int line = sectionLineAt(which, point);
         if (line >= 0 && section(which)[static_cast<std::size_t>(line)].clickable) return {which, line};
     }
@@ -166,6 +166,7 @@ void FindingsPanel::relayout() {
     // The sections keep their room; the check has what is left.
     int y = 0;
     for (Item& item : top_) place(item, y);
+    for (Item& item : note_) place(item, y);
     const int checkTop = y;
     int bottomHeight = 0;
     for (Item& item : bottom_) place(item, bottomHeight);
@@ -206,7 +207,7 @@ void FindingsPanel::paintEvent(QPaintEvent*) {
     const Item* hoveredItem = hovered_.line >= 0 && static_cast<std::size_t>(hovered_.line) < hoveredSection.size()
                                   ? &hoveredSection[static_cast<std::size_t>(hovered_.line)]
                                   : nullptr;
-    for (const std::vector<Item>* items : {&top_, &items_, &bottom_}) {
+    for (const std::vector<Item>* items : {&top_, &note_, &items_, &bottom_}) {
         for (const Item& item : *items) {
             if (!item.shown) continue;
             QFont font = this->font();

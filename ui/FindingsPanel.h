@@ -42,10 +42,11 @@ public:
 
     explicit FindingsPanel(QWidget* canvas);
 
-    // Lines that others show with the check's: a section above its verdict and
-    // one below its findings. An empty section takes no room. When the panel
-    // is too short for all, the check's findings give way, not the sections.
-    enum class Section { Top, Bottom };
+    // Lines that others show with the check's: two sections above its verdict
+    // (the first line of all, then a note under it) and one below its findings.
+    // An empty section takes no room. When the panel is too short for all, the
+    // check's findings give way, not the sections.
+    enum class Section { Top, Note, Bottom };
     Q_ENUM(Section)
     struct Line {
         QString text;
@@ -104,8 +105,12 @@ private:
         friend bool operator==(const SectionLine&, const SectionLine&) = default;
     };
 
-    std::vector<Item>& section(Section which) { return which == Section::Top ? top_ : bottom_; }
-    const std::vector<Item>& section(Section which) const { return which == Section::Top ? top_ : bottom_; }
+    std::vector<Item>& section(Section which) {
+        return which == Section::Top ? top_ : which == Section::Note ? note_ : bottom_;
+    }
+    const std::vector<Item>& section(Section which) const {
+        return which == Section::Top ? top_ : which == Section::Note ? note_ : bottom_;
+    }
     void relayout();
     void point(int finding);
     // The clickable line under a point, or line -1.
@@ -114,6 +119,7 @@ private:
 
     kiemurala::FieldCheckResult result_;
     std::vector<Item> top_;
+    std::vector<Item> note_;
     std::vector<Item> items_;  // the check's
     std::vector<Item> bottom_;
     QPointer<CellOutline> outline_;

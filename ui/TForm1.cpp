@@ -20,6 +20,7 @@
 #include "ui/FindingsPanel.h"
 #include "ui/FirstStepsLine.h"
 #include "ui/GameClock.h"
+#include "ui/GeneratorFace.h"
 #include "ui/HistoryFace.h"
 #include "ui/KeyboardFocus.h"
 #include "ui/Palette.h"
@@ -96,6 +97,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
         this, game_, SpinEdit1, SpinEdit2, findings_->panel(),
         {[this] { return editorMode(); },
          [this](const std::string& bytes, const kiemurala::Route& route) { demo_->play(bytes, route); }});
+    generator_ = new GeneratorFace(this, findings_->panel(),
+                                   {[this] { return editorMode(); },
+                                    [this](const auto& bytes) {
+                                        editor_.loadFieldBytes(bytes);
+                                        fieldEdited();
+                                    }});
 
     canvas_->onKey = [this](QKeyEvent* event) { focus_->typed(event); };
     canvas_->onBarePress = [this](QPoint point) { FormMouseDown(point.x(), point.y()); };

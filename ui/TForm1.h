@@ -24,6 +24,7 @@ class FindingsPanel;
 class FindingsFeed;
 class FieldFilesFace;
 class FirstStepsLine;
+class GeneratorFace;
 class GameClock;
 class HistoryFace;
 class KeyboardFocus;
@@ -49,6 +50,7 @@ public:
     SolverFace* solver() const { return solver_; }
     // Plays any route as a demonstration: DemoFace::play.
     DemoFace* demo() const { return demo_; }
+    GeneratorFace* generator() const { return generator_; }
 
     // Handlers, one per event.
     void Timer1Timer();
@@ -173,4 +175,5 @@ private:
     SolverFace* solver_ = nullptr;
     DemoFace* demo_ = nullptr;
     ChooserFace* chooser_ = nullptr;
+    GeneratorFace* generator_ = nullptr;
 };

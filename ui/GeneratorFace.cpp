@@ -1,0 +1,61 @@
+#include "ui/GeneratorFace.h"
+
+#include <QKeySequence>
+#include <QRandomGenerator>
+#include <QShortcut>
+#include <QWidget>
+
+#include "ui/FindingsPanel.h"
+
+namespace {
+
+QString gradeText() {
+    const std::string_view word = kiemurala::gradeWord(GeneratorFace::FieldGrade);
+    return QString::fromUtf8(word.data(), static_cast<qsizetype>(word.size()));
+}
+
+QString fieldName(std::uint64_t seed) {
+    return QString::fromUtf8("siemen %1, %2").arg(seed).arg(gradeText());
+}
+
+QColor generatorColour() {
+    return QColor(0, 70, 140);
+}
+
+}  // namespace
+
+GeneratorFace::GeneratorFace(QWidget* window, FindingsPanel* panel, Hooks hooks)
+    : QObject(window), panel_(panel), hooks_(std::move(hooks)), nextSeed_(QRandomGenerator::global()->generate64()) {
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), window);
+    connect(shortcut, &QShortcut::activated, this, &GeneratorFace::generate);
+}
+
+void GeneratorFace::generate() {
+    if (!hooks_.editorMode() || job_.busy()) return;
+    const std::uint64_t seed = nextSeed_;
+    // The result comes back on the job's thread; it is taken on the window's.
+    if (!job_.start(seed, FieldGrade, [this] { QMetaObject::invokeMethod(this, [this] { arrived(); }); })) return;
+    nextSeed_ = seed + 1;
+    panel_->setSection(FindingsPanel::Section::Note,
+                       {{QString::fromUtf8("Luodaan uutta kenttää (%1)…").arg(fieldName(seed)), generatorColour()}});
+}
+
+void GeneratorFace::arrived() {
+    const std::optional<kiemurala::GenerateResult> result = job_.take();
+    if (!result) return;
+    if (!result->ok()) {
+        panel_->setSection(FindingsPanel::Section::Note,
+                           {{QString::fromStdString(result->error), FindingsPanel::warningColour()}});
+    } else if (!hooks_.editorMode()) {
+        // Play started meanwhile: the game's field stays as it is.
+        panel_->setSection(FindingsPanel::Section::Note, {});
+    } else {
+        panel_->setSection(
+            FindingsPanel::Section::Note,
+            {{QString::fromUtf8("Uusi kenttä: %1").arg(fieldName(result->field.seed)), generatorColour(), true},
+             {QString::fromUtf8("kiemurala --generate %1 --grade %2").arg(result->field.seed).arg(gradeText()),
+              generatorColour()}});
+        hooks_.load(result->field.bytes);
+    }
+    emit finished();
+}
