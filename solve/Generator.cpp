@@ -79,9 +79,9 @@ struct Recipe {
 Recipe recipeFor(Grade grade) {
     switch (grade) {
         case Grade::Helppo:
-            return {34, 22, 220, 250, 9, 12, 1, 2, 0, 0, 50, false, 0, 1, 1, 3};
+            return {34, 22, 220, 250, 9, 12, 1, 2, 0, 0, 0, false, 0, 1, 1, 3};
         case Grade::Keskitaso:
-            return {42, 28, 170, 200, 11, 15, 1, 1, 1, 1, 50, false, 1, 1, 2, 3};
+            return {42, 28, 170, 200, 11, 15, 1, 1, 1, 1, 40, false, 1, 1, 2, 3};
         case Grade::Vaikea:
             break;
     }

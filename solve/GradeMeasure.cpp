@@ -36,20 +36,26 @@ GradeMeasure measureField(std::string_view fieldFileBytes, const Route& route, s
         std::string_view text = fieldFileBytes.substr(start, end - start);
         if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
         if (text == "7") ++measure.men;
+        if (text == "2") ++measure.apples;
+        if (text == "8") ++measure.candy;
         start = end + 1;
     }
+    measure.winLength = spinValue(lineAt(fieldFileBytes, FieldFile::WinLengthLine));
     measure.interval = spinValue(lineAt(fieldFileBytes, FieldFile::TickIntervalLine));
-    measure.shoots = std::any_of(route.steps.begin(), route.steps.end(),
-                                 [](const RouteStep& step) { return step.keys.find('0') != std::string::npos; });
+    for (const RouteStep& step : route.steps)
+        for (const char key : step.keys) ++(key == '0' ? measure.shots : measure.turns);
+    measure.shoots = measure.shots > 0;
+    const int growthStillOwed = std::max(0, measure.winLength - 3 - measure.apples - 3 * measure.candy);
+    measure.menToEncircle = std::min(measure.men, (growthStillOwed + 1) / 2);
     return measure;
 }
 
 std::int64_t gradePoints(const GradeMeasure& measure) {
-    std::int64_t points = 10 * (260 - static_cast<std::int64_t>(measure.interval)) + 2 * measure.ticks;
-    if (measure.men > 0) points += 200;
-    if (measure.men > 1) points += 100;
-    if (measure.shoots) points += 100;
-    return points;
+    const std::int64_t pace = std::max(0, 250 - measure.interval) / 10;
+    const std::int64_t way = measure.ticks / 25;
+    const std::int64_t hands = measure.turns / 6;
+    const std::int64_t shooting = measure.shots == 0 ? 0 : 4 + measure.shots;
+    return pace + way + hands + 3 * measure.menToEncircle + shooting + measure.candy / 2;
 }
 
 Grade gradeOfPoints(std::int64_t points) {

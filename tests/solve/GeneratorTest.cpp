@@ -132,6 +132,7 @@ TEST_P(GeneratedFields, AreWonPlayAtTheirGradeAndDiffer) {
             case Grade::Helppo:
                 EXPECT_GE(measure.interval, 220);
                 EXPECT_EQ(measure.men, 0);
+                EXPECT_FALSE(measure.shoots) << "nothing to shoot open on an easy field";
                 break;
             case Grade::Keskitaso:
                 EXPECT_GE(measure.interval, 170);
@@ -153,7 +154,9 @@ TEST_P(GeneratedFields, AreWonPlayAtTheirGradeAndDiffer) {
     }
     EXPECT_EQ(fields.size(), Seeds.size()) << "every seed its own field";
     EXPECT_GE(intervals.size(), 2u) << "more than one speed";
-    EXPECT_GE(withGate, 1) << "a brick gate on some field";
+    if (grade == Grade::Vaikea) {
+        EXPECT_GE(withGate, 1) << "a brick gate on some field";
+    }
     if (grade != Grade::Helppo) {
         EXPECT_GE(withCorridor, 1);
     }
@@ -180,17 +183,21 @@ TEST(GeneratorTest, AStopBeforeTheStartGivesNoField) {
     EXPECT_EQ(result.attemptsTried, 0);
 }
 
-TEST(GradeMeasureTest, PointsAddSpeedLengthMenAndShots) {
+TEST(GradeMeasureTest, PointsAddPaceWayHandsMenShotsAndCandy) {
     struct Case {
         GradeMeasure measure;
         std::int64_t points;
         Grade grade;
     };
     const Case cases[] = {
-        {{48, 250, 0, false}, 196, Grade::Helppo},    {{72, 200, 0, true}, 844, Grade::Helppo},
-        {{56, 200, 1, false}, 912, Grade::Keskitaso}, {{73, 160, 4, false}, 1446, Grade::Keskitaso},
-        {{83, 160, 1, true}, 1466, Grade::Keskitaso}, {{83, 150, 2, true}, 1666, Grade::Vaikea},
-        {{199, 130, 0, false}, 1698, Grade::Vaikea},
+        {{.ticks = 48, .interval = 250, .turns = 5, .candy = 1}, 1, Grade::Helppo},
+        {{.ticks = 49, .interval = 141, .turns = 5}, 11, Grade::Helppo},
+        {{.ticks = 50, .interval = 140, .turns = 5}, 13, Grade::Keskitaso},
+        {{.ticks = 100, .interval = 200, .shoots = true, .turns = 12, .shots = 2, .candy = 2}, 18, Grade::Keskitaso},
+        {{.ticks = 150, .interval = 150, .men = 4, .shoots = true, .turns = 18, .shots = 1, .menToEncircle = 1},
+         27,
+         Grade::Vaikea},
+        {{.ticks = 24, .interval = 300, .men = 3, .turns = 35, .menToEncircle = 3}, 14, Grade::Keskitaso},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(gradePoints(c.measure), c.points);
@@ -207,26 +214,23 @@ std::string readWhole(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The measure grades the first ten fields of the library as the index does.
-TEST(GradeMeasureTest, AgreesWithTheLibrarysFirstTenFields) {
+// Generated fields are graded as the library is: the measure gives every
+// library field the grade its index gives it.
+TEST(GradeMeasureTest, AgreesWithTheLibrarysIndex) {
     const std::string source = KIEMURALA_SOURCE_DIR;
     const LibraryIndexReading index = readLibraryIndex(readWhole(source + "/assets/tallennukset/kentat.txt"));
     ASSERT_TRUE(index.ok()) << index.error;
-    const char* const ten[] = {"01-ensiaskel",       "02-karkkitaskut",      "03-tiiliportti", "04-ensimmainen-ukko",
-                               "05-kapeat-kaytavat", "06-puutarha-ja-muuri", "07-ukkorivi",    "08-linnoitus",
-                               "09-labyrintti",      "10-mestarin-kentta"};
-    for (const char* name : ten) {
-        SCOPED_TRACE(name);
-        const auto entry = std::find_if(index.entries.begin(), index.entries.end(),
-                                        [&](const LibraryEntry& e) { return e.file == std::string(name) + ".kmu"; });
-        ASSERT_NE(entry, index.entries.end());
-        const std::string bytes = readWhole(source + "/assets/tallennukset/" + name + ".kmu");
+    ASSERT_GE(index.entries.size(), 30u);
+    for (const LibraryEntry& entry : index.entries) {
+        SCOPED_TRACE(entry.file);
+        const std::string name = entry.file.substr(0, entry.file.size() - 4);
+        const std::string bytes = readWhole(source + "/assets/tallennukset/" + entry.file);
         const RouteReading route = readRoute(readWhole(source + "/tools/fields/" + name + ".kmr"));
         ASSERT_TRUE(route.ok()) << route.error;
         const EveryPhaseReplay replay = replayAtEveryPhase(bytes, route.route);
         ASSERT_TRUE(replay.wins);
         const GradeMeasure measure = measureField(bytes, route.route, replay.wonAtTick);
-        EXPECT_EQ(measuredGrade(measure), entry->grade) << gradePoints(measure) << " points";
+        EXPECT_EQ(measuredGrade(measure), entry.grade) << gradePoints(measure) << " points";
     }
 }
 
