@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "solve/GradeMeasure.h"
 #include "solve/Route.h"
 #include "tools/FieldMap.h"
 
@@ -43,26 +44,24 @@ inline FieldMeasure measure(const FieldMap& map, const Route& route, std::int64_
     return m;
 }
 
-// Points of difficulty: the pace (a point for every 10 ms faster than 250 ms),
-// the length of the way (a point per 25 ticks), how busy the hands are (a point
-// per 6 turns), and what the field asks beyond steering: 3 for every man that
-// must be encircled, 4 for needing to shoot at all and 1 for every shot, and 1
-// for every two candies (they lie in pockets and corners).
+// Points of difficulty and the grade they give: the measure generated fields
+// are graded by too (solve/GradeMeasure.h), so a grade means one thing.
 inline int difficultyPoints(const FieldMeasure& m) {
-    const int pace = std::max(0, 250 - m.interval) / 10;
-    const int way = static_cast<int>(m.ticks / 25);
-    const int hands = static_cast<int>(m.turns / 6);
-    const int shooting = m.shots == 0 ? 0 : 4 + static_cast<int>(m.shots);
-    return pace + way + hands + 3 * m.menToEncircle + shooting + m.candy / 2;
+    GradeMeasure g;
+    g.ticks = m.ticks;
+    g.interval = m.interval;
+    g.men = m.men;
+    g.turns = static_cast<int>(m.turns);
+    g.shots = static_cast<int>(m.shots);
+    g.shoots = m.shots > 0;
+    g.apples = m.apples;
+    g.candy = m.candy;
+    g.menToEncircle = m.menToEncircle;
+    return static_cast<int>(gradePoints(g));
 }
 
-// The grade for the points: helppo below 12, keskitaso below 22, vaikea from 22.
-inline constexpr int KeskitasoFrom = 12;
-inline constexpr int VaikeaFrom = 22;
 inline std::string gradeForPoints(int points) {
-    if (points >= VaikeaFrom) return "vaikea";
-    if (points >= KeskitasoFrom) return "keskitaso";
-    return "helppo";
+    return std::string(gradeWord(gradeOfPoints(points)));
 }
 
 }  // namespace kiemurala::fieldmap
