@@ -30,6 +30,8 @@ struct BestWin {
     std::int64_t ticks = 0;
     std::int32_t intervalMs = 0;
     std::string started;
+    // The keys of that game, in the route format: a demonstration plays them again.
+    std::string route;
 
     // The time the win took at its speed.
     std::int64_t milliseconds() const { return ticks * intervalMs; }

@@ -301,7 +301,7 @@ std::optional<std::vector<FieldRecords>> RecordsStore::lookUpOnce(const std::vec
     if (!counts.exec(QStringLiteral("BEGIN"))) return fail(counts.lastError());
     if (!counts.prepare(
             QStringLiteral("SELECT COUNT(*), COALESCE(SUM(outcome = 'won'), 0) FROM games WHERE field = ?")) ||
-        !best.prepare(QStringLiteral("SELECT ticks, interval_ms, started FROM games"
+        !best.prepare(QStringLiteral("SELECT ticks, interval_ms, started, route FROM games"
                                      " WHERE field = ? AND outcome = 'won' ORDER BY ticks, started LIMIT 1"))) {
         const QSqlError why = counts.lastError().isValid() ? counts.lastError() : best.lastError();
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
@@ -326,7 +326,8 @@ std::optional<std::vector<FieldRecords>> RecordsStore::lookUpOnce(const std::vec
             return fail(why);
         }
         if (best.next())
-            records.best = BestWin{best.value(0).toLongLong(), best.value(1).toInt(), fromText(best.value(2))};
+            records.best = BestWin{best.value(0).toLongLong(), best.value(1).toInt(), fromText(best.value(2)),
+                                   fromText(best.value(3))};
         best.finish();
     }
     QSqlQuery(db).exec(QStringLiteral("COMMIT"));

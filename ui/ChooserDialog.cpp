@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
+#include <QPushButton>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -22,7 +24,8 @@ const QIcon& placeholder() {
 
 }  // namespace
 
-ChooserDialog::ChooserDialog(QWidget* parent) : QDialog(parent), grid_(new QListWidget(this)) {
+ChooserDialog::ChooserDialog(QWidget* parent)
+    : QDialog(parent), grid_(new QListWidget(this)), watch_(new QPushButton(QString::fromUtf8("&Katso paras peli"), this)) {
     setObjectName(QStringLiteral("ChooserDialog"));
     setWindowTitle(QString::fromUtf8("Kentät"));
     grid_->setObjectName(QStringLiteral("ChooserGrid"));
@@ -43,7 +46,20 @@ ChooserDialog::ChooserDialog(QWidget* parent) : QDialog(parent), grid_(new QList
                    this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid_);
-    layout->addWidget(hint);
+    auto* row = new QHBoxLayout;
+    row->addWidget(hint, 1);
+    row->addWidget(watch_);
+    layout->addLayout(row);
+    watch_->setObjectName(QStringLiteral("ChooserWatch"));
+    watch_->setFocusPolicy(Qt::NoFocus);
+    watch_->setAutoDefault(false);
+    watch_->hide();
+    connect(watch_, &QPushButton::clicked, this, [this] {
+        if (!watch_->isEnabled() || current().isEmpty()) return;
+        watched_ = current();
+        accept();
+    });
+    connect(grid_, &QListWidget::currentItemChanged, this, &ChooserDialog::updateWatch);
     resize(960, 640);
     connect(grid_, &QListWidget::itemActivated, this, &ChooserDialog::choose);
     connect(grid_, &QListWidget::itemDoubleClicked, this, &ChooserDialog::choose);
@@ -97,4 +113,14 @@ void ChooserDialog::choose(QListWidgetItem* item) {
     if (item == nullptr || !(item->flags() & Qt::ItemIsSelectable) || !chosen_.isEmpty()) return;
     chosen_ = item->data(PathRole).toString();
     accept();
+}
+
+void ChooserDialog::setWatchable(std::function<bool(const QString& path)> canWatch) {
+    canWatch_ = std::move(canWatch);
+    watch_->setVisible(static_cast<bool>(canWatch_));
+    updateWatch();
+}
+
+void ChooserDialog::updateWatch() {
+    watch_->setEnabled(canWatch_ && !current().isEmpty() && canWatch_(current()));
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <QIcon>
 #include <QString>
 #include <functional>
 
 class QListWidget;
 class QListWidgetItem;
+class QPushButton;
 
 // The chooser's window: a grid of field pictures under grade headings, each
 // with its text below. Arrows move, Enter or a double click chooses, Escape
@@ -31,9 +33,21 @@ public:
     // The field chosen with Enter or a double click; empty when the dialog was closed otherwise.
     const QString& chosen() const { return chosen_; }
 
+    // "Katso paras peli" shows when `canWatch` is given, and may be pressed while
+    // it says yes of the field chosen now; pressing it closes the dialog.
+    void setWatchable(std::function<bool(const QString& path)> canWatch);
+    // Tells the dialog that what it knows of the fields has changed.
+    void updateWatch();
+    QPushButton* watchButton() const { return watch_; }
+    // The field whose best game is to be watched; empty when none.
+    const QString& watched() const { return watched_; }
+
 private:
     void choose(QListWidgetItem* item);
 
     QListWidget* grid_;
+    QPushButton* watch_;
+    std::function<bool(const QString&)> canWatch_;
     QString chosen_;
+    QString watched_;
 };

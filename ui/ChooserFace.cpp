@@ -151,6 +151,14 @@ void ChooserFace::fill(ChooserDialog& dialog) {
     poll_->start();
 }
 
+const kiemurala::BestWin* ChooserFace::bestOf(const QString& path) const {
+    const auto cached = cache_.find(path);
+    if (path.isEmpty() || cached == cache_.end() || !cached->second.readable()) return nullptr;
+    const auto records = records_.find(cached->second.recordKey);
+    if (records == records_.end() || !records->second.best) return nullptr;
+    return &*records->second.best;
+}
+
 void ChooserFace::describe(const Shown& shown) {
     const auto cached = cache_.find(shown.path);
     if (cached == cache_.end() || !dialog_) return;
@@ -173,6 +181,7 @@ void ChooserFace::describe(const Shown& shown) {
         shown.item->setToolTip(shown.path + QLatin1Char('\n') + summary.verdict);
     }
     shown.item->setText(lines.join(QLatin1Char('\n')));
+    dialog_->updateWatch();
 }
 
 void ChooserFace::takePictures() {
@@ -204,6 +213,11 @@ void ChooserFace::open() {
     ChooserDialog dialog(window_);
     dialog_ = &dialog;
     fill(dialog);
+    if (hooks_.watch) {
+        dialog.setWatchable([this](const QString& path) {
+            return bestOf(path) != nullptr;
+        });
+    }
     dialog.setCurrent(startField());
     if (dialog.grid()->currentItem() == nullptr && !shown_.empty()) dialog.setCurrent(shown_.front().path);
     dialog.grid()->setFocus();
@@ -213,6 +227,10 @@ void ChooserFace::open() {
     shown_.clear();
     shownAt_.clear();
     hooks_.restoreFocus();
+    if (const kiemurala::BestWin* best = bestOf(dialog.watched()); best != nullptr) {
+        hooks_.watch(cache_.at(dialog.watched()).fieldBytes, best->route);
+        return;
+    }
     const QString chosen = dialog.chosen();
     if (chosen.isEmpty()) return;
     // As the load dialog would: it offers this file next time, and the load tells loaded().

@@ -45,6 +45,9 @@ public:
         std::function<void(std::vector<std::string> keys)> lookUpRecords;
         // The file the load dialog offers when it opens next.
         std::function<void(const QString& path)> offerForOpen;
+        // Plays a field's best recorded game as a demonstration: the field as a
+        // save writes it, and the game's keys in the route format.
+        std::function<void(const std::string& fieldBytes, const std::string& route)> watch;
     };
 
     // `settingsFile`: where the field last loaded is remembered.
@@ -84,6 +87,8 @@ private:
     void takePictures();
     void describe(const Shown& shown);
     fieldPictures::Job jobFor(const QString& path) const;
+    // The best recorded game of a field shown, if one is known: its keys.
+    const kiemurala::BestWin* bestOf(const QString& path) const;
     std::vector<kiemurala::LibraryEntry> library() const;
 
     QWidget* window_;

@@ -11,6 +11,7 @@
 #include "media/SpriteFiles.h"
 #include "model/StartingField.h"
 #include "play/Messages.h"
+#include "solve/Route.h"
 #include "ui/Boxes.h"
 #include "ui/ChooserFace.h"
 #include "ui/DemoFace.h"
@@ -87,7 +88,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
                                {[this] { return editorMode(); }, [this](const QString& path) { files_->open(path); },
                                 [this] { restoreFocus(); }, [this] { return records_->currentKey(); },
                                 [this](std::vector<std::string> keys) { records_->lookUpMany(std::move(keys)); },
-                                [this](const QString& path) { files_->offerForOpen(path); }});
+                                [this](const QString& path) { files_->offerForOpen(path); },
+                                [this](const std::string& bytes, const std::string& route) {
+                                    demo_->play(bytes, kiemurala::readRoute(route).route);
+                                }});
     records_->onRecords = [this](const kiemurala::FieldRecords& records) { chooser_->recordsKnown(records); };
     focus_->watchAccessKeys(chooser_->button());
     demo_ = new DemoFace(this, *this, canvas_, PituusLabel,

@@ -21,6 +21,7 @@ namespace {
 using testing::bytesOf;
 using testing::fieldKey;
 using testing::gameOn;
+using testing::routeOf;
 using testing::RawDatabase;
 using testing::SmallDisk;
 using testing::writeBytes;
@@ -86,9 +87,9 @@ TEST_F(RecordsStoreTest, TellsEachFieldsGamesWinsAndFastestWin) {
     const auto found = store.lookUp({fieldKey(1), fieldKey(2), fieldKey(3), fieldKey(4)});
     ASSERT_TRUE(found.has_value());
     ASSERT_EQ(found->size(), 4u);
-    EXPECT_EQ((*found)[0], (FieldRecords{fieldKey(1), 5, 3, BestWin{90, 200, "2026-12-17T11:00:00.000Z"}}));
+    EXPECT_EQ((*found)[0], (FieldRecords{fieldKey(1), 5, 3, BestWin{90, 200, "2026-12-17T11:00:00.000Z", routeOf(90)}}));
     EXPECT_EQ((*found)[1], (FieldRecords{fieldKey(2), 1, 0, std::nullopt}));
-    EXPECT_EQ((*found)[2], (FieldRecords{fieldKey(3), 1, 1, BestWin{30, 150, "2026-12-19T08:00:00.000Z"}}));
+    EXPECT_EQ((*found)[2], (FieldRecords{fieldKey(3), 1, 1, BestWin{30, 150, "2026-12-19T08:00:00.000Z", routeOf(30)}}));
     EXPECT_EQ((*found)[2].best->milliseconds(), 4500);
     EXPECT_EQ((*found)[3], (FieldRecords{fieldKey(4), 0, 0, std::nullopt}));
 }
@@ -138,7 +139,7 @@ TEST_P(MigrationTest, TakesTheDatabaseToTheNewestVersionKeepingItsGames) {
     const FieldRecords records = recordsOf(store, fieldKey(1));
     EXPECT_EQ(records.played, from >= 1 ? 2 : 1);
     if (from >= 1) {
-        EXPECT_EQ(records.best, (BestWin{77, 200, "2026-01-02T03:04:05.006Z"}));
+        EXPECT_EQ(records.best, (BestWin{77, 200, "2026-01-02T03:04:05.006Z", ""}));
     }
 }
 
@@ -211,7 +212,7 @@ TEST_P(DamagedFileTest, IsMovedAsideWithTheDateAndANewOneStarted) {
         ASSERT_EQ(store.write({gameOn(fieldKey(1), "won", 12)}).status, StoreStatus::Written);
         EXPECT_TRUE(store.takeMovedAside().empty());
         EXPECT_EQ(recordsOf(store, fieldKey(1)),
-                  (FieldRecords{fieldKey(1), 1, 1, BestWin{12, 200, "2026-12-17T12:00:00.000Z"}}));
+                  (FieldRecords{fieldKey(1), 1, 1, BestWin{12, 200, "2026-12-17T12:00:00.000Z", routeOf(12)}}));
     }
     const QFileInfo moved(aside.front());
     EXPECT_EQ(moved.absolutePath(), QFileInfo(path()).absolutePath());
@@ -419,12 +420,12 @@ TEST(RecordsStoreDisk, AFullDiskCannotBeWrittenAndLosesNoGame) {
     const StoreResult full = store.write({longGame});
     EXPECT_EQ(full.status, StoreStatus::Unwritable) << full.error;
     EXPECT_EQ(store.lookUp({fieldKey(1)})->front(),
-              (FieldRecords{fieldKey(1), 1, 1, BestWin{30, 200, longGame.started}}));
+              (FieldRecords{fieldKey(1), 1, 1, BestWin{30, 200, longGame.started, routeOf(30)}}));
 
     disk.empty();
     ASSERT_EQ(store.write({longGame}).status, StoreStatus::Written);
     EXPECT_EQ(store.lookUp({fieldKey(1)})->front(),
-              (FieldRecords{fieldKey(1), 2, 2, BestWin{20, 200, longGame.started}}));
+              (FieldRecords{fieldKey(1), 2, 2, BestWin{20, 200, longGame.started, longGame.route}}));
 }
 
 }  // namespace

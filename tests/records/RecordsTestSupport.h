@@ -22,6 +22,11 @@
 
 namespace kiemurala::testing {
 
+// The keys of a test game of `ticks` ticks.
+inline std::string routeOf(std::int64_t ticks) {
+    return "0: 2\n" + std::to_string(ticks / 2) + ": 46\n";
+}
+
 inline GameRecord gameOn(std::string field, std::string outcome, std::int64_t ticks,
                          std::string started = "2026-12-17T12:00:00.000Z", std::int32_t intervalMs = 200) {
     GameRecord game;
@@ -32,7 +37,7 @@ inline GameRecord gameOn(std::string field, std::string outcome, std::int64_t ti
     game.length = game.won() ? 19 : 5;
     game.winLength = 19;
     game.intervalMs = intervalMs;
-    game.route = "0: 2\n" + std::to_string(ticks / 2) + ": 46\n";
+    game.route = routeOf(ticks);
     return game;
 }
 

@@ -19,6 +19,7 @@ namespace {
 
 using testing::fieldKey;
 using testing::gameOn;
+using testing::routeOf;
 using testing::RawDatabase;
 
 const std::string Death = "KUOLEMA: Osuit omaan häntääsi";
@@ -96,7 +97,7 @@ TEST_F(RecordsWorkerTest, TakesGamesAndLookUpsAsValuesAndAnswersWithValues) {
     EXPECT_EQ(news.written, 2);
     EXPECT_FALSE(news.writeTrouble.has_value());
     EXPECT_EQ(news.waiting, 0u);
-    const FieldRecords second{fieldKey(1), 2, 1, BestWin{20, 200, "2026-12-20T12:00:00.000Z"}};
+    const FieldRecords second{fieldKey(1), 2, 1, BestWin{20, 200, "2026-12-20T12:00:00.000Z", routeOf(20)}};
     // After each write the field's records as they are then, and the look-up's answer last.
     EXPECT_EQ(news.records, (std::vector<FieldRecords>{
                                 {fieldKey(1), 1, 0, std::nullopt}, second, second, {fieldKey(2), 0, 0, std::nullopt}}));
@@ -159,7 +160,7 @@ TEST_F(RecordsWorkerTest, AGameKeptFromALockIsWrittenWithTheNext) {
     EXPECT_EQ(asker.all().waiting, 0u);
     EXPECT_EQ(asker.all().written, 3);
     EXPECT_EQ(asker.all().records.back(),
-              (FieldRecords{fieldKey(1), 3, 1, BestWin{2, 200, "2026-12-17T12:00:00.000Z"}}));
+              (FieldRecords{fieldKey(1), 3, 1, BestWin{2, 200, "2026-12-17T12:00:00.000Z", routeOf(2)}}));
 }
 
 TEST_F(RecordsWorkerTest, WritesWhatItWasGivenBeforeItStops) {

@@ -398,5 +398,44 @@ TEST_F(ChooserLibraryTest, AGameOnAnEditedLibraryFieldOffersNothingNew) {
     EXPECT_EQ(QFileInfo(offered.front()).absoluteFilePath(), libraryFile("aa.kmu"));
 }
 
+TEST_F(ChooserLibraryTest, TheBestGameOfAWonFieldCanBeWatchedAndLeavesTheEditorAsItWas) {
+    // Win "Eka" once: its best game is recorded.
+    ASSERT_TRUE(withChooser([&](ChooserDialog& dialog) {
+        EXPECT_FALSE(dialog.watchButton()->isEnabled()) << "nothing played yet";
+        key(dialog, Qt::Key_Return);
+    }));
+    reactivate();
+    ModalScript boxes(form.get());
+    boxes.then(answer::click(QMessageBox::Ok)).then(answer::click(QMessageBox::Retry)).then(answer::cancelDialog());
+    form->Button1->click();
+    form->Timer1Timer();
+    ASSERT_TRUE(waitUntil([&] { return boxes.finished(); }, 5000));
+    reactivate();
+    // Another field in the window, so that watching shows what it does not load.
+    ASSERT_TRUE(withChooser([&](ChooserDialog& dialog) {
+        dialog.setCurrent(libraryFile("cc.kmu"));
+        key(dialog, Qt::Key_Return);
+    }));
+    reactivate();
+    const std::string before = fieldBytes();
+    const QString caption = form->windowTitle();
+
+    ASSERT_TRUE(withChooser([&](ChooserDialog& dialog) {
+        EXPECT_TRUE(dialog.watchButton()->isVisible());
+        dialog.setCurrent(libraryFile("bb.kmu"));
+        EXPECT_FALSE(dialog.watchButton()->isEnabled()) << "a field never won";
+        dialog.setCurrent(libraryFile("aa.kmu"));
+        ASSERT_TRUE(waitUntil([&] { return dialog.watchButton()->isEnabled(); }, 5000)) << "the records of a won field";
+        dialog.watchButton()->click();
+        EXPECT_FALSE(dialog.isVisible()) << "watching closes the chooser";
+    }));
+    // The best game plays as a demonstration of its own field; the window's field is not loaded.
+    EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Kiemurala – esittely. Lopeta painamalla Esc."));
+    EXPECT_NE(&form->clientArea()->shownField(), &form->game().field());
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return form->windowTitle() == caption; }, 5000));
+    EXPECT_EQ(fieldBytes(), before);
+}
+
 }  // namespace
 }  // namespace kiemurala::widgets

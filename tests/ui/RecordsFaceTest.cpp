@@ -311,7 +311,7 @@ TEST(RecordsText, SaysTicksAndTimesInFinnish) {
     EXPECT_EQ(recordsText::playedLine({"", 1, 0, std::nullopt}), QString::fromUtf8("Tällä kentällä 1 peli, 0 voittoa"));
     EXPECT_EQ(recordsText::playedLine({"", 12, 1, std::nullopt}),
               QString::fromUtf8("Tällä kentällä 12 peliä, 1 voitto"));
-    const BestWin best{143, 200, "2026-12-17T12:27:53.123Z"};
+    const BestWin best{143, 200, "2026-12-17T12:27:53.123Z", ""};
     EXPECT_EQ(recordsText::bestLine(best), QString::fromUtf8("Paras: 143 tikkiä eli 28,6 s (") +
                                                QDateTime(QDate(2026, 12, 17), QTime(12, 27, 53), Qt::UTC)
                                                    .toLocalTime()
