@@ -15,7 +15,10 @@
 #include "ui/FieldDrop.h"
 
 FieldFilesFace::FieldFilesFace(QWidget* window, kiemurala::Editor& editor, Hooks hooks)
-    : QObject(window), window_(window), editor_(editor), hooks_(std::move(hooks)) {}
+    : QObject(window), window_(window), editor_(editor), hooks_(std::move(hooks)) {
+    window->setAcceptDrops(true);
+    window->installEventFilter(this);
+}
 
 void FieldFilesFace::open(const QString& path) {
     if (hooks_.loading) hooks_.loading(path);
@@ -26,22 +29,35 @@ void FieldFilesFace::open(const QString& path) {
 void FieldFilesFace::openOnceActive(const QString& path) {
     if (window_->isVisible() && window_->isActiveWindow()) return open(path);
     pending_ = path;
-    window_->installEventFilter(this);
     // Without a window manager the window may never become active: then the file loads all the same.
     constexpr int LongestWait = 3000;
     QTimer::singleShot(LongestWait, this, &FieldFilesFace::openPending);
 }
 
 bool FieldFilesFace::eventFilter(QObject* watched, QEvent* event) {
-    // Once the window has handled its activation and given the focus back.
-    if (watched == window_ && event->type() == QEvent::WindowActivate)
-        QTimer::singleShot(0, this, &FieldFilesFace::openPending);
+    if (watched != window_) return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::WindowActivate:
+            // Once the window has handled its activation and given the focus back.
+            if (!pending_.isEmpty()) QTimer::singleShot(0, this, &FieldFilesFace::openPending);
+            break;
+        case QEvent::DragEnter:
+            dragEnter(static_cast<QDragEnterEvent*>(event));
+            return true;
+        case QEvent::DragMove:
+            dragMove(static_cast<QDragMoveEvent*>(event));
+            return true;
+        case QEvent::Drop:
+            drop(static_cast<QDropEvent*>(event));
+            return true;
+        default:
+            break;
+    }
     return QObject::eventFilter(watched, event);
 }
 
 void FieldFilesFace::openPending() {
     if (pending_.isEmpty()) return;
-    window_->removeEventFilter(this);
     open(std::exchange(pending_, QString()));
 }
 

@@ -49,15 +49,14 @@ public:
     // line), so that an error box opens over it, as its child, and takes the keys.
     void openOnceActive(const QString& path);
 
-    // A field file dropped on the window loads in editor mode; during play drops are refused.
-    void dragEnter(QDragEnterEvent* event);
-    void dragMove(QDragMoveEvent* event);
-    void drop(QDropEvent* event);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A field file dropped on the window loads in editor mode; during play drops are refused.
+    void dragEnter(QDragEnterEvent* event);
+    void dragMove(QDragMoveEvent* event);
+    void drop(QDropEvent* event);
     void openPending();
     std::optional<std::string> chooseFieldFile(bool saving, QString& lastChosen);
     // The field file that a drop would load now: empty during play or when the drop holds no single field file.

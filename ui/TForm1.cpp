@@ -36,9 +36,6 @@ QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-using look::place;
-using look::setHint;
-
 // The control or a part of it holds the keyboard focus.
 bool holdsFocus(const QWidget* control) {
     const QWidget* focused = QApplication::focusWidget();
@@ -52,7 +49,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
     setWindowTitle(fromUtf8(kiemurala::Text::Caption));
     setFont(look::windowFont());
     setGeometry(207, 127, 349, 401);
-    setAcceptDrops(true);
 
     canvas_ = new FieldCanvas(game_.field());
     canvas_->setBackground(look::buttonFace());
@@ -65,11 +61,20 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll_);
 
-    createControls();
+    createControls(this, canvas_);
+    clock_ = new GameClock(
+        this, [this] { Timer1Timer(); }, [this] { TuliPalloTimerTimer(); });
+    Timer1 = clock_->movementTimer();
+    TuliPalloTimer = clock_->fireballTimer();
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
     pause_ = new PauseFace(this, clock_, {[this] { return !editorMode() && movementTimerRunning(); }});
     focus_ = new KeyboardFocus(
         this, canvas_,
-        {[this] { return tabOrder(); }, [this](int key) { return buttonForAccessKey(key); },
+        {[this] { return tabOrder(); }, [this](int key) { return key == Qt::Key_K ? chooser_->button() : designedButtonFor(key); },
          [this](char key) { FormKeyPress(key); }, [this](const QKeyEvent* event) { return pause_->keyTaken(event); }});
     for (QWidget* control : {Button1, Button2, Button3, Button4}) focus_->watchAccessKeys(control);
     focus_->watchAccessKeys(CheckBox1);
@@ -129,74 +134,6 @@ TForm1::~TForm1() {
     clock_->stopAll();
     // While every part of the window is still there to answer the events that shutting sound down lets through.
     sounds_.reset();
-}
-
-void TForm1::createControls() {
-    palette_ = new Palette(canvas_);
-    OmenaNappi = palette_->OmenaNappi;
-    UkkoNappi = palette_->UkkoNappi;
-    TiiliNappi = palette_->TiiliNappi;
-    PalikkaNappi = palette_->PalikkaNappi;
-    KarkkiNappi = palette_->KarkkiNappi;
-
-    Label1 = place(new QLabel(QString::fromUtf8("Voittoon tarvittava madon pituus:"), canvas_), 384, 424, 155, 13);
-    setHint(Label1, QString::fromUtf8(
-                        "Kuinka pitkä madon on oltava, että peli voitetaan (Huomaa, että madon aloituspituus on 3)"));
-    Label2 = place(new QLabel(QString::fromUtf8("Madon nopeus (millisekunteja):"), canvas_), 384, 472, 145, 13);
-    // Labels size themselves to their text.
-    Label1->adjustSize();
-    Label2->adjustSize();
-    setHint(Label2, QString::fromUtf8("Kuinka nopeasti mato liikkuu yhden pykälän (1000 ms = 1 s)"));
-
-    PituusLabel = new QLabel(QStringLiteral("3 / 19"), canvas_);
-    PituusLabel->setFont(look::lengthFont());
-    PituusLabel->move(682, 20);
-    PituusLabel->adjustSize();
-
-    auto pushButton = [this](const char* text, int x, int y) {
-        auto* button = place(new QPushButton(QString::fromUtf8(text), canvas_), x, y, 75, 22);
-        button->setAutoDefault(true);
-        return button;
-    };
-    Button1 = pushButton("&Valmis!", 256, 424);
-    Button2 = pushButton("&Tyhjennä", 176, 424);
-    setHint(Button2, QString::fromUtf8("Tyhjentää koko kentän."));
-
-    SpinEdit1 = place(new SpinEdit(canvas_), 384, 442, 161, 22);
-    SpinEdit1->setValue(19);
-    setHint(SpinEdit1, Label1->toolTip());
-    SpinEdit2 = place(new SpinEdit(canvas_), 384, 490, 161, 22);
-    SpinEdit2->setValue(200);
-    setHint(SpinEdit2, Label2->toolTip());
-
-    CheckBox1 = place(new QCheckBox(QString::fromUtf8("Äänet"), canvas_), 384, 520, 65, 17);
-    CheckBox1->setChecked(true);
-
-    Button3 = pushButton("T&allenna...", 176, 457);
-    Button4 = pushButton("&Lataa...", 256, 457);
-
-    const auto order = tabOrder();
-    for (std::size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
-
-    clock_ = new GameClock(
-        this, [this] { Timer1Timer(); }, [this] { TuliPalloTimerTimer(); });
-    Timer1 = clock_->movementTimer();
-    TuliPalloTimer = clock_->fireballTimer();
-
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
-    connect(CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
-}
-
-std::array<QWidget*, 14> TForm1::editorControls() const {
-    return {Button1,      Button2,   Button3,     Button4, CheckBox1, OmenaNappi, TiiliNappi,
-            PalikkaNappi, UkkoNappi, KarkkiNappi, Label1,  Label2,    SpinEdit1,  SpinEdit2};
-}
-
-std::array<QWidget*, 7> TForm1::tabOrder() const {
-    return {Button1, Button2, SpinEdit1, SpinEdit2, CheckBox1, Button3, Button4};
 }
 
 // --- Handlers --------------------------------------------------------------
@@ -263,17 +200,6 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     focus_->typed(event);
 }
 
-QPushButton* TForm1::buttonForAccessKey(int key) const {
-    const std::array<std::pair<int, QPushButton*>, 5> buttons{{{Qt::Key_V, Button1},
-                                                               {Qt::Key_T, Button2},
-                                                               {Qt::Key_A, Button3},
-                                                               {Qt::Key_L, Button4},
-                                                               {Qt::Key_K, chooser_->button()}}};
-    for (const auto& [access, button] : buttons)
-        if (access == key) return button;
-    return nullptr;
-}
-
 bool TForm1::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
         const bool handled = QWidget::event(event);
@@ -316,18 +242,6 @@ QLabel* TForm1::redoHint() const {
 
 void TForm1::openFieldFile(const QString& path) {
     files_->openOnceActive(path);
-}
-
-void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-    files_->dragEnter(event);
-}
-
-void TForm1::dragMoveEvent(QDragMoveEvent* event) {
-    files_->dragMove(event);
-}
-
-void TForm1::dropEvent(QDropEvent* event) {
-    files_->drop(event);
 }
 
 // --- The port --------------------------------------------------------------
@@ -452,15 +366,14 @@ std::string TForm1::readFile(const std::string& path, const kiemurala::ChunkRead
 }
 
 std::string TForm1::settingText(kiemurala::Setting setting) {
-    const SpinEdit* spin = setting == kiemurala::Setting::WinLength ? SpinEdit1 : SpinEdit2;
-    return spin->text().toStdString();
+    return spinFor(setting)->text().toStdString();
 }
 
 void TForm1::setSettingValue(kiemurala::Setting setting, std::int32_t value) {
-    (setting == kiemurala::Setting::WinLength ? SpinEdit1 : SpinEdit2)->setValue(value);
+    spinFor(setting)->setValue(value);
 }
 
 void TForm1::restoreSettingText(kiemurala::Setting setting, const std::string& text) {
     // Undo gives back the text as it was, also one that is not a number.
-    (setting == kiemurala::Setting::WinLength ? SpinEdit1 : SpinEdit2)->setText(QString::fromStdString(text));
+    spinFor(setting)->setText(QString::fromStdString(text));
 }

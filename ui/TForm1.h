@@ -1,21 +1,15 @@
 #pragma once
 
-#include <QCheckBox>
-#include <QLabel>
-#include <QPushButton>
 #include <QScrollArea>
-#include <QTimer>
-#include <QToolButton>
 #include <QWidget>
-#include <array>
 #include <memory>
 
 #include "editor/Editor.h"
 #include "editor/EditorPort.h"
 #include "play/Game.h"
 #include "play/GamePort.h"
+#include "ui/DesignedControls.h"
 #include "ui/FieldCanvas.h"
-#include "ui/SpinEdit.h"
 
 class SoundCues;
 class ChooserFace;
@@ -28,7 +22,6 @@ class GeneratorFace;
 class GameClock;
 class HistoryFace;
 class KeyboardFocus;
-class Palette;
 class PauseFace;
 class RecordsFace;
 class SolverFace;
@@ -36,7 +29,10 @@ class SolverFace;
 // The main window `Form1`: the field editor and the play field in one. It is
 // thin: its handlers hand each event to the rules, and it carries out what the
 // rules ask of a window through the port.
-class TForm1 : public QWidget, public kiemurala::GamePort, public kiemurala::EditorPort {
+class TForm1 : public QWidget,
+               public DesignedControls,
+               public kiemurala::GamePort,
+               public kiemurala::EditorPort {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
@@ -105,30 +101,6 @@ public:
     void setSettingValue(kiemurala::Setting setting, std::int32_t value) override;
     void restoreSettingText(kiemurala::Setting setting, const std::string& text) override;
 
-    // The controls, named as in the window's design.
-    QToolButton* OmenaNappi = nullptr;
-    QToolButton* UkkoNappi = nullptr;
-    QToolButton* TiiliNappi = nullptr;
-    QToolButton* PalikkaNappi = nullptr;
-    QToolButton* KarkkiNappi = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* PituusLabel = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
-    SpinEdit* SpinEdit1 = nullptr;
-    SpinEdit* SpinEdit2 = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
-    QPushButton* Button3 = nullptr;
-    QPushButton* Button4 = nullptr;
-    QTimer* Timer1 = nullptr;
-    QTimer* TuliPalloTimer = nullptr;
-
-    // The 14 controls shown in editor mode only.
-    std::array<QWidget*, 14> editorControls() const;
-    // The controls that take the keyboard focus, in tab order.
-    std::array<QWidget*, 7> tabOrder() const;
-
     // "Kumoa: Ctrl+Z" and "Tee uudelleen: Ctrl+Y", shown in editor mode while there is a step to undo or redo.
     QLabel* undoHint() const;
     QLabel* redoHint() const;
@@ -140,26 +112,19 @@ public:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    // A field file dropped on the window loads in editor mode; during play drops are refused.
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
 
 private:
-    void createControls();
     // A box or dialog closed, or the window became active again.
     void restoreFocus();
     void refresh();
     // After every change the editor makes: the history's hints follow, and the field is drawn again.
     void fieldEdited();
     bool editorMode() const { return !Button1->isHidden(); }
-    QPushButton* buttonForAccessKey(int key) const;
 
     kiemurala::Game game_;
     kiemurala::Editor editor_;
     QScrollArea* scroll_ = nullptr;
     FieldCanvas* canvas_ = nullptr;
-    Palette* palette_ = nullptr;
     std::unique_ptr<SoundCues> sounds_;
     QString startupError_;
 
