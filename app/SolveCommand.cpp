@@ -1,8 +1,7 @@
 #include "app/SolveCommand.h"
 
+#include "app/FieldFileCommand.h"
 #include "editor/FieldFile.h"
-#include "editor/HeadlessGame.h"
-#include "media/FieldFiles.h"
 #include "solve/Solver.h"
 
 namespace {
@@ -20,35 +19,25 @@ QString statesText(const kiemurala::SolveResult& result) {
 }  // namespace
 
 int runFieldSolve(const QStringList& files, std::chrono::milliseconds timeLimit, QTextStream& out, QTextStream& err) {
-    if (files.isEmpty()) {
-        err << QString::fromUtf8("kiemurala --solve: anna vähintään yksi kenttätiedosto.") << Qt::endl;
-        return 2;
-    }
-    bool unreadable = false, unwinnable = false, undecided = false;
-    for (const QString& name : files) {
-        const kiemurala::HeadlessGame loaded(
-            [&](const kiemurala::ChunkReader& take) { return kiemurala::readFieldFile(name, take); });
-        if (!loaded.loaded()) {
-            err << name << ": " << QString::fromStdString(loaded.loadError()) << Qt::endl;
-            unreadable = true;
-            continue;
-        }
-        // The field as a save would write it: the solver works on its own copy.
-        kiemurala::SolveOptions options;
-        options.timeLimit = timeLimit;
-        const kiemurala::SolveResult result =
-            kiemurala::solveField(kiemurala::FieldFile::write(loaded.game().field(), loaded.winLength(),
-                                                              static_cast<std::int32_t>(loaded.interval())),
-                                  options);
-        unwinnable = unwinnable || result.verdict == kiemurala::SolveVerdict::CannotBeWon;
-        undecided = undecided || result.verdict == kiemurala::SolveVerdict::Undecided;
-        const std::vector<std::string> comments{
-            name.toStdString() + ": " + kiemurala::solveVerdictText(result),
-            result.reason,
-            statesText(result).toStdString(),
-        };
-        out << QString::fromStdString(kiemurala::writeRoute(result.route, comments));
-        out.flush();
-    }
-    return unreadable ? 2 : unwinnable ? 1 : undecided ? 3 : 0;
+    bool unwinnable = false, undecided = false;
+    const int read =
+        forEachFieldFile(QStringLiteral("--solve"), files, err, [&](const QString& name, const auto& loaded) {
+            // The field as a save would write it: the solver works on its own copy.
+            kiemurala::SolveOptions options;
+            options.timeLimit = timeLimit;
+            const kiemurala::SolveResult result =
+                kiemurala::solveField(kiemurala::FieldFile::write(loaded.game().field(), loaded.winLength(),
+                                                                  static_cast<std::int32_t>(loaded.interval())),
+                                      options);
+            unwinnable = unwinnable || result.verdict == kiemurala::SolveVerdict::CannotBeWon;
+            undecided = undecided || result.verdict == kiemurala::SolveVerdict::Undecided;
+            const std::vector<std::string> comments{
+                name.toStdString() + ": " + kiemurala::solveVerdictText(result),
+                result.reason,
+                statesText(result).toStdString(),
+            };
+            out << QString::fromStdString(kiemurala::writeRoute(result.route, comments));
+            out.flush();
+        });
+    return read != 0 ? read : unwinnable ? 1 : undecided ? 3 : 0;
 }

@@ -74,7 +74,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
     pause_ = new PauseFace(this, clock_, {[this] { return !editorMode() && movementTimerRunning(); }});
     focus_ = new KeyboardFocus(
         this, canvas_,
-        {[this] { return tabOrder(); }, [this](int key) { return key == Qt::Key_K ? chooser_->button() : designedButtonFor(key); },
+        {[this] { return tabOrder(); },
+         [this](int key) { return key == Qt::Key_K ? chooser_->button() : designedButtonFor(key); },
          [this](char key) { FormKeyPress(key); }, [this](const QKeyEvent* event) { return pause_->keyTaken(event); }});
     for (QWidget* control : {Button1, Button2, Button3, Button4}) focus_->watchAccessKeys(control);
     focus_->watchAccessKeys(CheckBox1);

@@ -29,10 +29,7 @@ class SolverFace;
 // The main window `Form1`: the field editor and the play field in one. It is
 // thin: its handlers hand each event to the rules, and it carries out what the
 // rules ask of a window through the port.
-class TForm1 : public QWidget,
-               public DesignedControls,
-               public kiemurala::GamePort,
-               public kiemurala::EditorPort {
+class TForm1 : public QWidget, public DesignedControls, public kiemurala::GamePort, public kiemurala::EditorPort {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
