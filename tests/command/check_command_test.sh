@@ -4,29 +4,11 @@
 set -u
 bin=$1
 fields=$2
-unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=tests/command/lib.sh
+source "$(dirname "$0")/lib.sh"
 
 # Runs the check; leaves the exit code in $code, the output in $work/out and $work/err.
-check() {
-    "$bin" --check "$@" >"$work/out" 2>"$work/err"
-    code=$?
-}
-
-expect_code() {
-    [ "$code" -eq "$1" ] || fail "$2: exit code $code, expected $1"
-}
-
-expect_line() {  # FILE LINE WHAT
-    grep -qxF -- "$2" "$1" || { fail "$3: no line \"$2\" in"; sed 's/^/    /' "$1"; }
-}
+check() { run --check "$@"; }
 
 # A field file: the starting sample with other settings lines.
 with_settings() {  # NAME WIN INTERVAL
@@ -80,8 +62,4 @@ check
 expect_code 2 "no files"
 [ -s "$work/err" ] || fail "no files: nothing said"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures failures"
-    exit 1
-fi
-echo "all passed"
+finish

@@ -4,25 +4,8 @@
 # Usage: generate_command_test.sh KIEMURALA_BINARY
 set -u
 bin=$(realpath "$1")
-unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
-work=$(mktemp -d)
-trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-# Runs the program; leaves the exit code in $code, the output in $work/out and $work/err.
-run() {
-    "$bin" "$@" >"$work/out" 2>"$work/err"
-    code=$?
-}
-
-expect_code() {
-    [ "$code" -eq "$1" ] || fail "$2: exit code $code, expected $1 ($(cat "$work/err"))"
-}
+# shellcheck source=tests/command/lib.sh
+source "$(dirname "$0")/lib.sh"
 
 # A field of a seed and grade: written whole, named on the first line, then the solver's route.
 run --generate 42 --grade vaikea "$work/a.kmu"
@@ -97,8 +80,4 @@ for args in "--generate" "--generate abc x.kmu" "--generate -1 x.kmu" "--generat
     [ ! -e "$work/x.kmu" ] || { fail "$args: a file was written"; rm -f "$work/x.kmu"; }
 done
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures failures"
-    exit 1
-fi
-echo "all passed"
+finish

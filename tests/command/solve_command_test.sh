@@ -5,33 +5,11 @@ set -u
 bin=$1
 fields=$2
 routes=$3
-unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=tests/command/lib.sh
+source "$(dirname "$0")/lib.sh"
 
 # Runs the solver; leaves the exit code in $code, the output in $work/out and $work/err.
-solve() {
-    "$bin" --solve "$@" >"$work/out" 2>"$work/err"
-    code=$?
-}
-
-expect_code() {
-    [ "$code" -eq "$1" ] || fail "$2: exit code $code, expected $1"
-}
-
-expect_line() {  # FILE LINE WHAT
-    grep -qxF -- "$2" "$1" || { fail "$3: no line \"$2\" in"; sed 's/^/    /' "$1"; }
-}
-
-expect_start() {  # FILE START WHAT
-    grep -q -- "^$2" "$1" || { fail "$3: no line starting \"$2\" in"; sed 's/^/    /' "$1"; }
-}
+solve() { run --solve "$@"; }
 
 # A field file from "COLUMN,ROW,CODE" cells, then its win length and interval.
 field() {  # NAME WIN INTERVAL CELL...
@@ -116,8 +94,4 @@ for args in "--solve" "--solve --time-limit 0 x.kmu" "--solve --time-limit nopea
     [ ! -s "$work/out" ] || fail "$args: something on stdout"
 done
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures failures"
-    exit 1
-fi
-echo "all passed"
+finish

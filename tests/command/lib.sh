@@ -1,0 +1,38 @@
+# What the command-line tests share; sourced with the program as $bin.
+# They run with no display, in a temporary folder $work that goes away at the end.
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+work=$(mktemp -d)
+trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# Runs the program; leaves the exit code in $code, the output in $work/out and $work/err.
+run() {
+    "$bin" "$@" >"$work/out" 2>"$work/err"
+    code=$?
+}
+
+expect_code() {  # CODE WHAT
+    [ "$code" -eq "$1" ] || fail "$2: exit code $code, expected $1 ($(cat "$work/err"))"
+}
+
+expect_line() {  # FILE LINE WHAT
+    grep -qxF -- "$2" "$1" || { fail "$3: no line \"$2\" in"; sed 's/^/    /' "$1"; }
+}
+
+expect_start() {  # FILE START WHAT
+    grep -q -- "^$2" "$1" || { fail "$3: no line starting \"$2\" in"; sed 's/^/    /' "$1"; }
+}
+
+# The last line of every test: what failed, and the exit code.
+finish() {
+    if [ "$failures" -ne 0 ]; then
+        echo "$failures failures"
+        exit 1
+    fi
+    echo "all passed"
+}
