@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154
 # What the command-line tests share; sourced with the program as $bin.
 # They run with no display, in a temporary folder $work that goes away at the end.
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
