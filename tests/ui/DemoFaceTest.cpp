@@ -7,7 +7,6 @@
 #include <QMimeData>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <sstream>
 
 #include "WindowTestSupport.h"
@@ -57,13 +56,7 @@ protected:
     DemoFace* demo() const { return form->demo(); }
 
     void load(const std::vector<std::string>& rows, std::int32_t winLength, std::int32_t interval) {
-        const QString path = dir_.filePath(QStringLiteral("field%1.kmf").arg(++files_));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        const std::string bytes = testing::fieldBytes(rows, winLength, interval);
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-        file.close();
-        form->openFieldFile(path);
+        openSmallField(rows, winLength, interval);
         ASSERT_TRUE(waitUntil([&] { return form->solver()->answer() != nullptr; }, 30000));
         ASSERT_EQ(form->solver()->answer()->verdict, SolveVerdict::Won);
         demo()->setHold(50);
@@ -93,11 +86,6 @@ protected:
         const auto id = game->field().head();
         return id ? game->field().position(*id) : Point{-1, -1};
     }
-
-    QTemporaryDir dir_;
-
-private:
-    int files_ = 0;
 };
 
 TEST_F(DemoFaceTest, ADemonstrationReachesTheWinWithNoBoxAndLeavesTheEditorAsItWas) {
@@ -186,12 +174,8 @@ TEST_F(DemoFaceTest, OtherKeysClicksAndDroppedFilesDoNothingDuringADemonstration
         QTest::mouseClick(form->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                           form->clientArea()->mapTo(form.get(), point));
     // A field file dropped on the window loads nothing.
-    const std::string other = testing::fieldBytes({"", ".SSH", "", "U"}, 25, 120);
-    const QString path = QDir(dir_.path()).filePath(QStringLiteral("pudotettu.kmu"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(other.data(), static_cast<qint64>(other.size()));
-    file.close();
+    const QString path =
+        writeTestFile(QStringLiteral("pudotettu.kmu"), testing::fieldBytes({"", ".SSH", "", "U"}, 25, 120));
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path)});
     QDropEvent dropped(QPointF(form->rect().center()), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);

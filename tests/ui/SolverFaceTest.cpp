@@ -2,7 +2,6 @@
 // first line gives the solver's answer for the field as it stands; a change
 // cancels the search under way, and an answer for a field that has changed
 // since is dropped.
-#include <QTemporaryDir>
 
 #include "WindowTestSupport.h"
 #include "editor/FieldFile.h"
@@ -28,13 +27,7 @@ protected:
 
     // Loads a field as the load command does, from a file of the test's own.
     void load(const std::vector<std::string>& rows, std::int32_t winLength, std::int32_t interval) {
-        const QString path = dir_.filePath(QStringLiteral("field%1.kmf").arg(++files_));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        const std::string bytes = testing::fieldBytes(rows, winLength, interval);
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-        file.close();
-        form->openFieldFile(path);
+        openSmallField(rows, winLength, interval);
         ASSERT_EQ(form->SpinEdit1->value(), winLength);
         ASSERT_EQ(form->SpinEdit2->value(), interval);
     }
@@ -43,10 +36,6 @@ protected:
         waitUntil([&] { return solver()->answer() != nullptr; }, 30000);
         return solver()->answer();
     }
-
-private:
-    QTemporaryDir dir_;
-    int files_ = 0;
 };
 
 TEST_F(SolverFaceTest, TheFirstLineFollowsTheFieldAndItsSettings) {

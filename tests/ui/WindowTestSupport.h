@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "model/Picture.h"
+#include "support/SmallFields.h"
 #include "ui/TForm1.h"
 
 // Readable values in failure messages.
@@ -256,6 +257,22 @@ protected:
                           control->mapTo(form.get(), control->rect().center()));
     }
 
+    // A file of the test's own holding these bytes.
+    QString writeTestFile(const QString& name, const std::string& bytes) {
+        const QString path = testFiles_.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        return path;
+    }
+
+    // A small field (rows as in support/SmallFields.h) in a file of the test's
+    // own, loaded as the load command does once its dialog has given the file.
+    void openSmallField(const std::vector<std::string>& rows, std::int32_t winLength, std::int32_t interval) {
+        const QString name = QStringLiteral("field%1.kmf").arg(++testFileCount_);
+        form->openFieldFile(writeTestFile(name, testing::fieldBytes(rows, winLength, interval)));
+    }
+
     // Sets the two spin boxes and presses "&Valmis!". An interval of 0 never ticks,
     // so a test can run the movement tick itself.
     void startPlay(std::int32_t winLength = 19, std::int32_t interval = 0) {
@@ -316,6 +333,10 @@ protected:
 
     // The client area as it is drawn now.
     QImage clientImage() const { return form->clientArea()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+private:
+    QTemporaryDir testFiles_;
+    int testFileCount_ = 0;
 };
 
 }  // namespace kiemurala::widgets
