@@ -43,6 +43,8 @@ void GeneratorFace::generate() {
 void GeneratorFace::arrived() {
     const std::optional<kiemurala::GenerateResult> result = job_.take();
     if (!result) return;
+    made_.clear();
+    madeShown_ = false;
     if (!result->ok()) {
         panel_->setSection(FindingsPanel::Section::Note,
                            {{QString::fromStdString(result->error), FindingsPanel::warningColour()}});
@@ -50,12 +52,22 @@ void GeneratorFace::arrived() {
         // Play started meanwhile: the game's field stays as it is.
         panel_->setSection(FindingsPanel::Section::Note, {});
     } else {
-        panel_->setSection(
-            FindingsPanel::Section::Note,
-            {{QString::fromUtf8("Uusi kenttä: %1").arg(fieldName(result->field.seed)), generatorColour(), true},
-             {QString::fromUtf8("kiemurala --generate %1 --grade %2").arg(result->field.seed).arg(gradeText()),
-              generatorColour()}});
+        made_ = result->field.bytes;
+        madeLines_ = {
+            {QString::fromUtf8("Uusi kenttä: %1").arg(fieldName(result->field.seed)), generatorColour(), true},
+            {QString::fromUtf8("kiemurala --generate %1 --grade %2").arg(result->field.seed).arg(gradeText()),
+             generatorColour()}};
+        madeShown_ = true;
+        panel_->setSection(FindingsPanel::Section::Note, madeLines_);
         hooks_.load(result->field.bytes);
     }
     emit finished();
+}
+
+void GeneratorFace::fieldIs(const std::string& saved) {
+    if (made_.empty() || job_.busy()) return;
+    const bool same = saved == made_;
+    if (same == madeShown_) return;
+    madeShown_ = same;
+    panel_->setSection(FindingsPanel::Section::Note, same ? madeLines_ : std::vector<FindingsPanel::Line>{});
 }

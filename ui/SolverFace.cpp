@@ -84,6 +84,7 @@ void SolverFace::fieldMayHaveChanged() {
     std::string now = fieldNow();
     if (now == wanted_) return;
     wanted_ = std::move(now);
+    emit fieldChanged(wanted_);
     // A search for a field that is no more is cancelled at once, not waited for.
     runner_->cancel();
     poll_->stop();

@@ -70,6 +70,10 @@ public:
     static QString workingLine();
     static QString answerLine(const kiemurala::SolveResult& result, std::int32_t intervalMs);
 
+signals:
+    // The field or a setting changed in the editor: `saved` is what a save would write now.
+    void fieldChanged(const std::string& saved);
+
 private:
     std::string fieldNow() const;
     void search();

@@ -113,6 +113,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
                                         editor_.loadFieldBytes(bytes);
                                         fieldEdited();
                                     }});
+    connect(solver_, &SolverFace::fieldChanged, generator_, &GeneratorFace::fieldIs);
 
     canvas_->onKey = [this](QKeyEvent* event) { focus_->typed(event); };
     canvas_->onBarePress = [this](QPoint point) { FormMouseDown(point.x(), point.y()); };

@@ -88,6 +88,33 @@ TEST_F(GeneratorFaceTest, TheWindowGoesOnWhileAFieldIsMade) {
     EXPECT_EQ(form->game().field().size(), before + 1);
 }
 
+// The seed's lines name the field that was made, so they go once the field or a
+// setting is changed, and come back when undo or redo returns to that field.
+TEST_F(GeneratorFaceTest, TheSeedIsNamedOnlyWhileTheFieldIsTheOneMade) {
+    face()->setNextSeed(5);
+    generateAndWait();
+    const QStringList named{QString::fromUtf8("Uusi kenttä: siemen 5, keskitaso"),
+                            QStringLiteral("kiemurala --generate 5 --grade keskitaso")};
+    ASSERT_EQ(topLines(), named);
+
+    clickOn(form->OmenaNappi);
+    form->FormMouseDown(605, 395);
+    EXPECT_EQ(topLines(), QStringList{});
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(topLines(), named);
+    press(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(topLines(), QStringList{});
+    press(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(topLines(), named);
+
+    // A setting is part of what the seed makes.
+    const QString interval = form->SpinEdit2->text();
+    form->SpinEdit2->setValue(form->SpinEdit2->value() + 10);
+    EXPECT_EQ(topLines(), QStringList{});
+    form->SpinEdit2->setText(interval);
+    EXPECT_EQ(topLines(), named);
+}
+
 TEST_F(GeneratorFaceTest, DuringPlayCtrlGDoesNothing) {
     face()->setNextSeed(3);
     startPlay();
