@@ -26,4 +26,11 @@ struct Picture {
 
 using PicturePtr = std::shared_ptr<const Picture>;
 
+// Two pictures that look the same: the same one, or the same pixels.
+inline bool samePicture(const PicturePtr& a, const PicturePtr& b) {
+    if (a == b) return true;
+    if (!a || !b) return false;
+    return a->width == b->width && a->height == b->height && a->pixels == b->pixels;
+}
+
 }  // namespace kiemurala
