@@ -1,6 +1,7 @@
 // Measures the library: for every map source of a folder, with the solver's
 // route beside it, the points of difficulty and the grade they give. Prints the
-// README's table of fields and the lines of the library's index, easiest first.
+// table of fields in docs/manual/en.md (fi.md has it in Finnish) and the lines
+// of the library's index, easiest first.
 //   library_table tools/fields
 #include <algorithm>
 #include <filesystem>
