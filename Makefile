@@ -12,7 +12,14 @@ FUZZ_SECONDS  ?= 60
 MONKEY_SEED   ?= $(shell od -An -N4 -tu4 /dev/urandom | tr -d ' ')
 MONKEY_EVENTS ?= 20000
 
-.PHONY: deps build build-asan build-fuzz build-tsan run test test-asan bench fuzz monkey clean install package
+# The normal build is made with the flags Debian builds its packages with
+# (dpkg-buildflags, every hardening feature on), so that the tests run the very
+# objects that `make package` packs.
+DEB_FLAGS      = cd $(CURDIR) && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+GENERATOR     ?= Ninja
+
+.PHONY: deps configure configure-asan configure-tsan configure-fuzz build build-asan build-fuzz build-tsan \
+        run test check bench fuzz monkey clean install package
 
 deps:
 	@missing="$$(tools/missing-packages.sh debian-packages.txt)"; \
@@ -22,33 +29,51 @@ deps:
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
 
-build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) -j$(JOBS)
+configure: deps
+	cmake -S . -B $(BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=None \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)"
 
-build-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKIEMURALA_SANITIZE=ON -DKIEMURALA_BENCHMARKS=OFF
-	cmake --build $(ASAN_BUILD) -j$(JOBS)
+# The rules, widget, records and thread tests run again here: nothing of the
+# real window, the package or the benchmarks is built.
+configure-asan: deps
+	cmake -S . -B $(ASAN_BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DKIEMURALA_SANITIZE=ON \
+	  -DKIEMURALA_BENCHMARKS=OFF
 
 # The tests that cross threads (label `threads`) and what they need, with the
 # thread sanitizer; nothing of the window.
-build-tsan: deps
-	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIEMURALA_TSAN=ON -DKIEMURALA_BENCHMARKS=OFF -DKIEMURALA_WINDOW_TESTS=OFF
-	cmake --build $(TSAN_BUILD) -j$(JOBS) --target thread_tests
+configure-tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIEMURALA_TSAN=ON \
+	  -DKIEMURALA_BENCHMARKS=OFF -DKIEMURALA_WINDOW_TESTS=OFF
 
 # The fuzz targets of tests/fuzz/, with clang, libFuzzer and the sanitizers.
-build-fuzz: deps
-	cmake -S tests/fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++
+configure-fuzz: deps
+	cmake -S tests/fuzz -B $(FUZZ_BUILD) -G "$(GENERATOR)" -DCMAKE_CXX_COMPILER=clang++
+
+build: configure
+	cmake --build $(BUILD) -j$(JOBS)
+
+build-asan: configure-asan
+	cmake --build $(ASAN_BUILD) -j$(JOBS) --target headless_tests
+
+build-tsan: configure-tsan
+	cmake --build $(TSAN_BUILD) -j$(JOBS) --target thread_tests
+
+build-fuzz: configure-fuzz
 	cmake --build $(FUZZ_BUILD) -j$(JOBS)
 
 run: build
 	$(BUILD)/app/kiemurala
 
-test: build build-asan build-fuzz build-tsan package
-	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS) -L 'rules|widgets|records|threads'
-	ctest --test-dir $(TSAN_BUILD) --output-on-failure -j$(JOBS) -L threads
-	ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j$(JOBS)
+# Every build and every test, stage by stage, closed by a table of the stages' times.
+test:
+	@BUILD=$(BUILD) ASAN_BUILD=$(ASAN_BUILD) TSAN_BUILD=$(TSAN_BUILD) FUZZ_BUILD=$(FUZZ_BUILD) JOBS=$(JOBS) \
+	  bash tools/test-stages.sh all
+
+# The quick loop: the normal build and the tests that need no display server
+# and no package (rules, widgets offscreen, records, threads).
+check:
+	@BUILD=$(BUILD) JOBS=$(JOBS) bash tools/test-stages.sh check
 
 bench: build
 	$(BUILD)/bench/kiemurala_bench
@@ -58,14 +83,14 @@ bench: build
 	$(BUILD)/bench/kiemurala_solve_bench
 
 # `make install PREFIX=P` installs into P (by default /usr/local); `make package`
-# builds $(BUILD)/kiemurala_<version>_<arch>.deb in a tree of its own, as a
-# distribution would: Debian's hardening flags, no tests, the program in games/.
+# packs the normal build's program as $(BUILD)/kiemurala_<version>_<arch>.deb,
+# laid out as a distribution lays out its games: the program in games/.
 PREFIX ?= /usr/local
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-package: deps
-	bash tools/build-package.sh . $(BUILD)/package-build $(BUILD)
+package: build
+	bash tools/build-package.sh . $(BUILD)
 
 # Each fuzz target for FUZZ_SECONDS, growing its corpus in $(FUZZ_BUILD)/corpus/.
 fuzz: build-fuzz

@@ -1,7 +1,7 @@
 # `make package`: the installed layout as a Debian package, build/kiemurala_<version>_<arch>.deb.
 # Its dependencies are the shared libraries the program links, found by dpkg-shlibdeps.
-# tools/build-package.sh builds it as a distribution would: Debian's hardening
-# flags from dpkg-buildflags, no tests, and the program in games/.
+# tools/build-package.sh packs the normal build, which is compiled as a distribution
+# compiles: Debian's hardening flags from dpkg-buildflags; the program goes in games/.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kiemurala)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -1,10 +1,10 @@
 #!/bin/bash
 # The Debian package that `make package` built: its files, its control data,
 # and an install and a purge with dpkg in a private root and database, so that
-# the machine itself is left as it was; and the build that made it, which made
-# the game and nothing else.
+# the machine itself is left as it was; and what it packs: the normal build's
+# program, built with Debian's flags, and nothing compiled for the package.
 #
-#   package_test.sh OUTPUT_DIR PACKAGE_BUILD_DIR VERSION
+#   package_test.sh BUILD_DIR PACKAGE_BUILD_DIR VERSION
 set -euo pipefail
 
 OUTPUT=${1:?the folder holding the package}
@@ -19,7 +19,7 @@ fail() {
 }
 note() { echo "[package] $*"; }
 
-for tool in dpkg dpkg-deb dpkg-query strace timeout zcat; do
+for tool in dpkg dpkg-deb dpkg-query strace strip timeout zcat; do
     command -v "$tool" > /dev/null || fail "$tool is missing (see debian-packages.txt)"
 done
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kiemurala-package.XXXXXX")
@@ -29,13 +29,27 @@ ARCH=$(dpkg --print-architecture)
 DEB=$OUTPUT/kiemurala_${VERSION}_$ARCH.deb
 [ -f "$DEB" ] || fail "no $DEB: make package"
 
-# --- The build: the game, and no test, benchmark or tool --------------------------------
-(cd "$PACKAGE_BUILD" && find . -path ./CMakeFiles -prune -o -type f -perm -u+x -print) | sed 's|^\./||' |
-    grep -v -E '(^|/)CMakeFiles/|\.sh$' > "$WORK/built" || true
-[ "$(cat "$WORK/built")" = app/kiemurala ] || fail "the package's build made more than the game: $(cat "$WORK/built")"
-[ ! -e "$PACKAGE_BUILD/CTestTestfile.cmake" ] || fail "the package's build has tests"
-grep -q '^BUILD_TESTING:BOOL=OFF$' "$PACKAGE_BUILD/CMakeCache.txt" || fail "the package's build is not BUILD_TESTING=OFF"
-note "the package's build made the game only"
+# --- What is packed: the normal build's program, with Debian's flags ---------------------
+cache() { sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"; }
+[ "$(cache "$OUTPUT" CMAKE_BUILD_TYPE)" = None ] || fail "the normal build is not CMAKE_BUILD_TYPE=None"
+for flag in -O2 -g -fstack-protector-strong -Wformat -Werror=format-security -D_FORTIFY_SOURCE=2; do
+    grep -q -w -e "$flag" <<< "$(cache "$OUTPUT" CMAKE_CXX_FLAGS)" || fail "the normal build is compiled without $flag"
+done
+for flag in -Wl,-z,relro -Wl,-z,now; do
+    grep -q -F -e "$flag" <<< "$(cache "$OUTPUT" CMAKE_EXE_LINKER_FLAGS)" || fail "the normal build is linked without $flag"
+done
+[ "$(cache "$PACKAGE_BUILD" KIEMURALA_PROGRAM)" = "$OUTPUT/app/kiemurala" ] ||
+    fail "the package packs \"$(cache "$PACKAGE_BUILD" KIEMURALA_PROGRAM)\", not the normal build's program"
+[ "$(cache "$PACKAGE_BUILD" BUILD_TESTING)" = OFF ] || fail "the package's tree is not BUILD_TESTING=OFF"
+[ ! -e "$PACKAGE_BUILD/CTestTestfile.cmake" ] || fail "the package's tree has tests"
+compiled=$(find "$PACKAGE_BUILD" -name '*.o' | head -n 3)
+[ -z "$compiled" ] || fail "the package's tree compiled something: $compiled"
+# The packed program is the normal build's, stripped as Debian strips a program.
+strip --remove-section=.comment --remove-section=.note -o "$WORK/stripped" "$OUTPUT/app/kiemurala"
+dpkg-deb --fsys-tarfile "$OUTPUT/kiemurala_${VERSION}_$(dpkg --print-architecture).deb" |
+    tar -xOf - ./usr/games/kiemurala > "$WORK/packed" || fail "no program in the package"
+cmp -s "$WORK/stripped" "$WORK/packed" || fail "the packed program is not the normal build's, stripped"
+note "the package packs the normal build's program, built with Debian's flags"
 
 # --- The files: the installed layout under /usr, and nothing else --------------------
 dpkg-deb -c "$DEB" > "$WORK/listing" || fail "dpkg-deb -c failed"
