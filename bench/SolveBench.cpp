@@ -104,7 +104,7 @@ double runCase(const Case& c) {
 
 int main(int argc, char* argv[]) {
     const bool full = argc > 1 && std::string(argv[1]) == "--full";
-    const std::string library = std::string(KIEMURALA_SOURCE_DIR) + "/assets/tallennukset/";
+    const std::string library = std::string(KIEMURALA_SOURCE_DIR "/assets/tallennukset/");
     std::vector<Case> cases;
     // The library's fields in the order of its index, then the editor's two samples.
     const LibraryIndexReading index = readLibraryIndex(readWhole(library + std::string(LibraryIndexFile)));

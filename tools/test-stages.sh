@@ -23,6 +23,7 @@ JOBS=${JOBS:-$(nproc)}
 
 cd "$(dirname "$0")/.." || exit 2
 
+STARTED=$(date +%s.%N)
 STAGE_NAMES=()
 STAGE_SECONDS=()
 STAGE_RESULTS=()
@@ -62,18 +63,61 @@ record() {
     STAGE_RESULTS+=("$3")
 }
 
+# beside NAME NEEDS COMMAND...: runs COMMAND as the stage NAME in the background,
+# its output kept until it ends, while the stages after it go on; await_beside
+# waits for it. The tests that wait on a real window's timers leave the
+# processors mostly idle, and a build beside them (at a lower priority) uses that.
+BESIDE_PID=
+beside() {
+    BESIDE_NAME=$1
+    local needs=$2
+    shift 2
+    BESIDE_PID=
+    if [ "$needs" != - ] && [ -n "${BROKEN[$needs]:-}" ]; then
+        record "$BESIDE_NAME" 0 "skipped"
+        return
+    fi
+    BESIDE_LOG=$(mktemp "${TMPDIR:-/tmp}/kiemurala-stage.XXXXXX")
+    echo
+    echo "=== $BESIDE_NAME: started; its output follows when it ends"
+    (
+        start=$(now)
+        "$@" > "$BESIDE_LOG" 2>&1
+        status=$?
+        echo "$status $(elapsed "$start" "$(now)")" > "$BESIDE_LOG.status"
+    ) &
+    BESIDE_PID=$!
+}
+
+await_beside() {
+    [ -n "$BESIDE_PID" ] || return 0
+    wait "$BESIDE_PID"
+    BESIDE_PID=
+    local status seconds
+    read -r status seconds < "$BESIDE_LOG.status"
+    echo
+    echo "=== $BESIDE_NAME (beside the stages before this line)"
+    cat "$BESIDE_LOG"
+    rm -f "$BESIDE_LOG" "$BESIDE_LOG.status"
+    if [ "$status" = 0 ]; then
+        record "$BESIDE_NAME (beside)" "$seconds" "passed"
+    else
+        record "$BESIDE_NAME (beside)" "$seconds" "FAILED ($status)"
+        FAILED=1
+    fi
+}
+
 minutes() { printf "%d:%02d" $(($1 / 60)) $(($1 % 60)); }
 
 print_table() {
-    local i total=0
+    local i
     echo
     echo "Stages of make $([ "$MODE" = all ] && echo test || echo check):"
-    printf "  %-44s %7s  %s\n" stage time result
+    printf "  %-52s %7s  %s\n" stage time result
     for i in "${!STAGE_NAMES[@]}"; do
-        printf "  %-44s %7s  %s\n" "${STAGE_NAMES[$i]}" "$(minutes "${STAGE_SECONDS[$i]}")" "${STAGE_RESULTS[$i]}"
-        total=$((total + STAGE_SECONDS[i]))
+        printf "  %-52s %7s  %s\n" "${STAGE_NAMES[$i]}" "$(minutes "${STAGE_SECONDS[$i]}")" "${STAGE_RESULTS[$i]}"
     done
-    printf "  %-44s %7s\n" "total" "$(minutes "$total")"
+    printf "  %-52s %7s\n" "total, from start to end" "$(minutes "$(elapsed "$STARTED" "$(now)")")"
 }
 
 ctest_in() {
@@ -96,11 +140,12 @@ stage "tests: rules, widgets, records, threads" "$BUILD" ctest_in "$BUILD" -L "$
 
 if [ "$MODE" = all ]; then
     stage "package (from the normal build)" "$BUILD" bash tools/build-package.sh . "$BUILD"
-    stage "tests: desktop and package, lintian" "$BUILD" ctest_in "$BUILD" -L desktop
-    stage "tests: real window under Xvfb, monkey" "$BUILD" ctest_in "$BUILD" -L window
+    beside "tests: real window under Xvfb, monkey, desktop, package" "$BUILD" ctest_in "$BUILD" -L 'window|desktop'
 
     stage "configure: address sanitizer" "$ASAN_BUILD" configure_asan
-    stage "build: address sanitizer" "$ASAN_BUILD" cmake --build "$ASAN_BUILD" -j"$JOBS" --target headless_tests
+    stage "build: address sanitizer" "$ASAN_BUILD" \
+        nice -n 10 cmake --build "$ASAN_BUILD" -j"$JOBS" --target headless_tests
+    await_beside
     stage "tests: address sanitizer" "$ASAN_BUILD" ctest_in "$ASAN_BUILD" -L "$QUICK_LABELS"
 
     stage "configure: thread sanitizer" "$TSAN_BUILD" configure_tsan

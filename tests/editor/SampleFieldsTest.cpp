@@ -15,7 +15,7 @@ namespace kiemurala {
 namespace {
 
 std::string sampleField(const std::string& name) {
-    std::ifstream in(std::string(KIEMURALA_SOURCE_DIR) + "/assets/tallennukset/" + name, std::ios::binary);
+    std::ifstream in(std::string(KIEMURALA_SOURCE_DIR "/assets/tallennukset/") + name, std::ios::binary);
     EXPECT_TRUE(in.good()) << name;
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return "f" + std::to_string(info.index); });
 
 std::string libraryField(const std::string& name) {
-    std::ifstream in(std::string(KIEMURALA_SOURCE_DIR) + "/assets/tallennukset/" + name + ".kmu", std::ios::binary);
+    std::ifstream in(std::string(KIEMURALA_SOURCE_DIR "/assets/tallennukset/") + name + ".kmu", std::ios::binary);
     EXPECT_TRUE(in.good()) << name;
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
