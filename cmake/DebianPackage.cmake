@@ -30,7 +30,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/kiemurala/kiemurala)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt SQL loads its SQLite driver, which keeps the records of games, as a plugin
 # at run time: no linked library names it, so it is named here, and the
-# libraries found by dpkg-shlibdeps are added to it.
+# libraries found by dpkg-shlibdeps are added to it. The sound cues need no
+# plugin: libpulse, which they go through, is linked, so libpulse0 is found.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
 # Menus, file types and icon caches are refreshed by the desktop packages' own
 # dpkg triggers on these folders, so the package needs no scripts of its own.

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QSoundEffect>
 #include <QString>
-#include <array>
 #include <memory>
 
+#include "media/CuePlayer.h"
 #include "play/GamePort.h"
 
-// The three sound cues, each a WAV file held open by a player of its own from
-// start-up to exit. Playing never waits, and a cue that fails stays silent.
+// The three sound cues, WAV files played through the sound server by a player
+// of their own (CuePlayer) from start-up to exit. Playing never waits, and a
+// cue that fails stays silent.
 class SoundCues {
 public:
     SoundCues();
@@ -16,21 +16,17 @@ public:
     SoundCues(const SoundCues&) = delete;
     SoundCues& operator=(const SoundCues&) = delete;
 
-    // Lets the players go in an order that cannot deadlock: each is stopped,
-    // every cue still being decoded is let finish while events go on, and only
-    // then are the players destroyed. Called when the program is about to end;
-    // after it the cues are silent.
+    // Lets go of the sound server: cues still sounding are cut short. Called
+    // when the program is about to end; after it the cues are silent.
     void shutDown();
 
-    // Opens the players in order; the first file that cannot be opened is
-    // reported and the players after it stay closed.
+    // Checks the files in order, and the first that cannot be opened is
+    // reported; when all can, the player starts.
     QString open();
     void play(kiemurala::Cue cue);
-    // A player, while the cues have not been shut down.
-    QSoundEffect& player(kiemurala::Cue cue) { return *players_[static_cast<std::size_t>(cue)]; }
 
     static QString fileName(kiemurala::Cue cue);
 
 private:
-    std::array<std::unique_ptr<QSoundEffect>, 3> players_;
+    std::unique_ptr<kiemurala::CuePlayer> player_;
 };

@@ -119,7 +119,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
     canvas_->onBarePress = [this](QPoint point) { FormMouseDown(point.x(), point.y()); };
 
     sounds_ = std::make_unique<SoundCues>();
-    // The cues go while the event loop still runs; see SoundCues::shutDown.
+    // The sound server is let go as soon as the program is about to end.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { sounds_->shutDown(); });
     startupError_ = sounds_->open();
     if (!startupError_.isEmpty()) return;
@@ -134,7 +134,6 @@ TForm1::~TForm1() {
     focus_->stopWatching();
     pause_->stopWatching();
     clock_->stopAll();
-    // While every part of the window is still there to answer the events that shutting sound down lets through.
     sounds_.reset();
 }
 

@@ -95,7 +95,7 @@ field() { dpkg-deb -f "$DEB" "$1"; }
 [[ "$(field Maintainer)" =~ ^.+\ \<[^@\ ]+@[^@\ ]+\>$ ]] || fail "Maintainer is \"$(field Maintainer)\""
 [ -n "$(field Description)" ] || fail "no description"
 DEPENDS=$(field Depends)
-for library in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6 libqt6sql6 libqt6sql6-sqlite; do
+for library in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6sql6-sqlite libpulse0; do
     grep -q -E "(^|, )$library( |,|$)" <<< "$DEPENDS" || fail "Depends does not name $library: $DEPENDS"
 done
 # Every dependency is one that this machine, where the game runs, fulfils.

@@ -19,9 +19,15 @@
 #   death-sounds      at 20 ms a tick the worm runs silently to the right border,
 #                     and its death is heard while the new-game question is open;
 #                     the game goes on until Escape ends it with exit code 0
+#   many-shots        eight shots in a row, half a second apart: each is heard
+#   no-server         no sound server, first at the socket PULSE_SERVER names and
+#                     then without PULSE_SERVER: the game plays and shoots in
+#                     silence, shows nothing but its window, and prints at most
+#                     one line, which says that the cues cannot be heard
 #   quick-close       20 starts in one X server, each closed with Alt+F4 at once
 #                     or a moment after its window shows, while its cues may
-#                     still be decoding: each ends within 5 s with exit code 0
+#                     still be on their way to the server: each ends within 5 s
+#                     with exit code 0
 set -euo pipefail
 
 GAME=${1:?the game program}
@@ -272,6 +278,58 @@ scenario_death_sounds() {
     answer_escape_and_expect_exit_0
 }
 
+scenario_many_shots() {
+    start_sound_server
+    start_display
+    open_main_window
+    start_recording
+    xdotool key Return
+    sleep 0.3
+    expect_play_mode "$WORK/play.png"
+    local shot stretches=()
+    for shot in 1 2 3 4 5 6 7 8; do
+        mark
+        local from=$MARK
+        xdotool key 0
+        wait_for_recorded "$from" 0.5
+        mark
+        stretches+=("$from $MARK")
+    done
+    for shot in 1 2 3 4 5 6 7 8; do
+        # shellcheck disable=SC2086  # two numbers
+        expect_heard "shot $shot of 8" ${stretches[$((shot - 1))]}
+    done
+    close_and_expect_exit_0
+}
+
+scenario_no_server() {
+    start_display
+    local where
+    for where in "a socket that is not there" "no PULSE_SERVER"; do
+        [ "$where" = "no PULSE_SERVER" ] && GAME_WRAPPER=(env -u PULSE_SERVER)
+        open_main_window
+        xdotool key Return
+        sleep 0.3
+        expect_play_mode "$WORK/play.png"
+        xdotool key 0
+        sleep 0.3
+        xdotool key 0
+        sleep 0.5
+        local shown
+        shown=$(xdotool search --onlyvisible --pid "$GAME_PID" 2> /dev/null | wc -l)
+        [ "$shown" -eq 1 ] || fail "$where: the game shows $shown windows, not only its own; game log: $(cat "$WORK/game.log")"
+        close_and_expect_exit_0
+        local lines
+        lines=$(wc -l < "$WORK/game.log")
+        [ "$lines" -le 1 ] || fail "$where: the game printed $lines lines: $(cat "$WORK/game.log")"
+        if [ "$lines" -eq 1 ]; then
+            grep -q "äänipalvelimeen" "$WORK/game.log" || fail "$where: the game printed: $(cat "$WORK/game.log")"
+        fi
+        note "$where: silent, no box, printed: $(cat "$WORK/game.log")"
+    done
+    GAME_WRAPPER=()
+}
+
 # Closes the window and waits up to 5 s for the program to end. A close that
 # came before the window had the focus is sent again.
 close_within_5_seconds() {
@@ -298,7 +356,7 @@ scenario_quick_close() {
     for cycle in $(seq 1 20); do
         start_game "$ASSETS"
         wait_for_window Kiemurala
-        # At once, or up to 200 ms later: the cues decode in those first moments.
+        # At once, or up to 200 ms later: the cues reach the server in those first moments.
         sleep "$(printf "0.%02d" $((cycle % 5 * 5)))"
         close_within_5_seconds "$cycle" "$FOUND"
     done
@@ -308,6 +366,8 @@ scenario_quick_close() {
 case "$SCENARIO" in
     quick-close) scenario_quick_close ;;
     shot-sounds) scenario_shot_sounds ;;
+    many-shots) scenario_many_shots ;;
+    no-server) scenario_no_server ;;
     cues-off-silent) scenario_cues_off_silent ;;
     cues-on-again) scenario_cues_on_again ;;
     death-sounds) scenario_death_sounds ;;
