@@ -35,10 +35,11 @@ configure: deps
 	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)"
 
 # The rules, widget, records and thread tests run again here: nothing of the
-# real window, the package or the benchmarks is built.
+# real window, the package or the benchmarks is built. Line tables (-g1) are all
+# the debugging information a sanitizer's report needs for its files and lines.
 configure-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DKIEMURALA_SANITIZE=ON \
-	  -DKIEMURALA_BENCHMARKS=OFF
+	cmake -S . -B $(ASAN_BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+	  -DKIEMURALA_SANITIZE=ON -DKIEMURALA_BENCHMARKS=OFF
 
 # The tests that cross threads (label `threads`) and what they need, with the
 # thread sanitizer; nothing of the window.
