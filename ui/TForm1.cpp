@@ -71,7 +71,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     connect(CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
-    pause_ = new PauseFace(this, clock_, {[this] { return !editorMode() && movementTimerRunning(); }});
+    pause_ = new PauseFace(this, clock_,
+                           {.playing = [this] { return !editorMode() && movementTimerRunning(); },
+                            .showSign = [this](bool shown) { canvas_->setPauseSignShown(shown); }});
     focus_ = new KeyboardFocus(
         this, canvas_,
         {[this] { return tabOrder(); },
