@@ -27,8 +27,12 @@ void FieldFilesFace::open(const QString& path) {
 }
 
 void FieldFilesFace::openOnceActive(const QString& path) {
-    if (window_->isVisible() && window_->isActiveWindow()) return open(path);
-    pending_ = path;
+    whenActive([this, path] { open(path); });
+}
+
+void FieldFilesFace::whenActive(std::function<void()> load) {
+    if (window_->isVisible() && window_->isActiveWindow()) return load();
+    pending_ = std::move(load);
     // Without a window manager the window may never become active: then the file loads all the same.
     constexpr int LongestWait = 3000;
     QTimer::singleShot(LongestWait, this, &FieldFilesFace::openPending);
@@ -39,7 +43,7 @@ bool FieldFilesFace::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::WindowActivate:
             // Once the window has handled its activation and given the focus back.
-            if (!pending_.isEmpty()) QTimer::singleShot(0, this, &FieldFilesFace::openPending);
+            if (pending_) QTimer::singleShot(0, this, &FieldFilesFace::openPending);
             break;
         case QEvent::DragEnter:
             dragEnter(static_cast<QDragEnterEvent*>(event));
@@ -57,8 +61,8 @@ bool FieldFilesFace::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FieldFilesFace::openPending() {
-    if (pending_.isEmpty()) return;
-    open(std::exchange(pending_, QString()));
+    if (!pending_) return;
+    std::exchange(pending_, nullptr)();
 }
 
 // --- Dropped field files ---------------------------------------------------

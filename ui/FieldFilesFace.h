@@ -48,6 +48,8 @@ public:
     // The same once the window is shown and active (a field named on the command
     // line), so that an error box opens over it, as its child, and takes the keys.
     void openOnceActive(const QString& path);
+    // Runs `load` once the window is shown and active, as openOnceActive() loads a file.
+    void whenActive(std::function<void()> load);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,6 +70,6 @@ private:
     // The file last chosen in each dialog, offered when it opens again.
     QString lastSaved_;
     QString lastOpened_;
-    // A file to open once the window is active.
-    QString pending_;
+    // A load to run once the window is active.
+    std::function<void()> pending_;
 };

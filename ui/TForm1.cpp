@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "editor/FieldFile.h"
 #include "editor/IntegerText.h"
 #include "media/AssetFolder.h"
 #include "media/SoundCues.h"
@@ -16,6 +17,7 @@
 #include "ui/ChooserFace.h"
 #include "ui/DemoFace.h"
 #include "ui/EventLog.h"
+#include "ui/FieldCodeFace.h"
 #include "ui/FieldFilesFace.h"
 #include "ui/FindingsFeed.h"
 #include "ui/FindingsPanel.h"
@@ -92,6 +94,20 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
     files_ = new FieldFilesFace(this, editor_,
                                 {[this] { return editorMode(); }, [this] { restoreFocus(); }, [this] { fieldEdited(); },
                                  [this](const QString& path) { chooser_->loaded(path); }});
+    codes_ = new FieldCodeFace(
+        this, {.editorMode = [this] { return editorMode(); },
+               .typingInSpinBox = [this] { return holdsFocus(SpinEdit1) || holdsFocus(SpinEdit2); },
+               .saveBytes =
+                   [this] {
+                       return kiemurala::FieldFile::write(game_.field(), SpinEdit1->value(), SpinEdit2->value());
+                   },
+               .loadBytes =
+                   [this](const std::string& bytes) {
+                       editor_.loadFieldBytes(bytes);
+                       fieldEdited();
+                   },
+               .loadFile = [this](const QString& path) { files_->open(path); },
+               .showError = [this](const std::string& message) { showError(message); }});
     chooser_ = new ChooserFace(this, canvas_,
                                {[this] { return editorMode(); }, [this](const QString& path) { files_->open(path); },
                                 [this] { restoreFocus(); }, [this] { return records_->currentKey(); },
@@ -248,6 +264,10 @@ void TForm1::openFieldFile(const QString& path) {
     files_->openOnceActive(path);
 }
 
+void TForm1::openFieldCode(const QString& code) {
+    files_->whenActive([this, code] { codes_->open(code); });
+}
+
 // --- The port --------------------------------------------------------------
 
 kiemurala::NewGameAnswer TForm1::askNewGame() {
@@ -288,6 +308,7 @@ void TForm1::setEditorControlsVisible(bool visible) {
     records_->setEditorMode(visible);
     solver_->setEditorMode(visible);
     chooser_->setEditorMode(visible);
+    codes_->setEditorMode(visible);
     history_->showHints();
 }
 

@@ -16,6 +16,7 @@ class ChooserFace;
 class DemoFace;
 class FindingsPanel;
 class FindingsFeed;
+class FieldCodeFace;
 class FieldFilesFace;
 class FirstStepsLine;
 class GeneratorFace;
@@ -58,6 +59,8 @@ public:
     // Loads a field file given on the command line, as the load command does
     // once its dialog has given the file, when the window is shown and active.
     void openFieldFile(const QString& path);
+    // Loads the field of a field code given on the command line, in the same way.
+    void openFieldCode(const QString& code);
 
     // The palette button that is down.
     kiemurala::PaletteKind paletteDown() const;
@@ -104,6 +107,7 @@ public:
     PauseFace* pause() const { return pause_; }
     ChooserFace* chooser() const { return chooser_; }
     FieldFilesFace* files() const { return files_; }
+    FieldCodeFace* codes() const { return codes_; }
     FirstStepsLine* firstSteps() const { return firstSteps_; }
 
 protected:
@@ -131,6 +135,7 @@ private:
     FindingsFeed* findings_ = nullptr;
     HistoryFace* history_ = nullptr;
     FieldFilesFace* files_ = nullptr;
+    FieldCodeFace* codes_ = nullptr;
     PauseFace* pause_ = nullptr;
     FirstStepsLine* firstSteps_ = nullptr;
     RecordsFace* records_ = nullptr;
