@@ -12,6 +12,8 @@
 
 #include "app/AppIdentity.h"
 #include "app/CheckCommand.h"
+#include "app/FieldCodeCommand.h"
+#include "app/FieldFileCommand.h"
 #include "app/GenerateCommand.h"
 #include "app/SolveCommand.h"
 #include "ui/Boxes.h"
@@ -29,7 +31,7 @@ void fillScreenIfNotMaximized(TForm1& form) {
         form.setGeometry(area);
 }
 
-// --- The command line: kiemurala [--zoom N] [KENTTÄ.kmu] ----------------------
+// --- The command line: kiemurala [--zoom N] [KENTTÄ.kmu | KOODI] ----------------
 
 // Exit code of a command line that cannot be run.
 constexpr int UsageError = 2;
@@ -40,6 +42,7 @@ constexpr int LargestZoom = 4;
 // What the window starts with.
 struct Start {
     QString field;  // a field file to load once the window is up, or empty
+    QString code;   // or a field code to load so
     std::optional<int> zoom;
 };
 
@@ -68,7 +71,9 @@ void acceptToolkitOptions(QCommandLineParser& parser) {
 void describeCommandLine(QCommandLineParser& parser) {
     parser.setApplicationDescription(
         QString::fromUtf8("Kiemurala: matopeli, jossa on oma kenttäeditori.\n"
-                          "Ilman argumentteja peli alkaa aloituskentästä; annettu kenttätiedosto ladataan alkuun."));
+                          "Ilman argumentteja peli alkaa aloituskentästä; annettu kenttätiedosto ladataan alkuun.\n"
+                          "Kenttäkoodi (KMU1-...) käy kaikkialla, missä kenttätiedostokin: "
+                          "kiemurala KOODI avaa sen kentän."));
     parser.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
                                         QString::fromUtf8("Näyttää nämä ohjeet ja lopettaa.")));
     parser.addOption(QCommandLineOption({QStringLiteral("v"), QStringLiteral("version")},
@@ -77,6 +82,10 @@ void describeCommandLine(QCommandLineParser& parser) {
                                         QString::fromUtf8("Tarkistaa annetut kenttätiedostot (--check KENTTÄ.kmu...) "
                                                           "ikkunaa avaamatta: voiko ne voittaa, ja mitä "
                                                           "kannattaa korjata.")));
+    parser.addOption(QCommandLineOption(QStringLiteral("code"),
+                                        QString::fromUtf8("Tulostaa annettujen kenttätiedostojen kenttäkoodit "
+                                                          "(--code KENTTÄ.kmu...), kunkin omalle rivilleen, "
+                                                          "ikkunaa avaamatta.")));
     parser.addOption(QCommandLineOption(
         QStringLiteral("zoom"),
         QString::fromUtf8("Suurentaa koko ikkunan N-kertaiseksi (N = 1–%1, oletus 1); kuvat pysyvät terävinä.")
@@ -215,6 +224,11 @@ std::optional<int> readCommandLine(const QStringList& arguments, Start& start) {
         usageError(QString::fromUtf8("--check ja --solve eivät käy yhdessä"));
         return UsageError;
     }
+    const bool code = parser.isSet(QStringLiteral("code"));
+    if (code && (solve || parser.isSet(QStringLiteral("check")) || parser.isSet(QStringLiteral("generate")))) {
+        usageError(QString::fromUtf8("--code ei käy yhdessä valitsimien --check, --solve ja --generate kanssa"));
+        return UsageError;
+    }
     const bool generate = parser.isSet(QStringLiteral("generate"));
     if (generate && (solve || parser.isSet(QStringLiteral("check")))) {
         usageError(QString::fromUtf8("--generate ei käy yhdessä valitsimien --check ja --solve kanssa"));
@@ -230,6 +244,11 @@ std::optional<int> readCommandLine(const QStringList& arguments, Start& start) {
         return UsageError;
     }
     if (solve) return solveFields(parser, fields);
+    if (code) {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return runFieldCodes(fields, out, err);
+    }
     if (parser.isSet(QStringLiteral("check"))) {
         if (fields.isEmpty()) {
             usageError(QString::fromUtf8("--check tarvitsee ainakin yhden kenttätiedoston"));
@@ -243,7 +262,10 @@ std::optional<int> readCommandLine(const QStringList& arguments, Start& start) {
         usageError(QString::fromUtf8("anna enintään yksi kenttätiedosto (annettiin %1)").arg(fields.size()));
         return UsageError;
     }
-    if (!fields.isEmpty()) start.field = fields.constFirst();
+    if (!fields.isEmpty() && isFieldCodeArgument(fields.constFirst()))
+        start.code = fields.constFirst();
+    else if (!fields.isEmpty())
+        start.field = fields.constFirst();
     return std::nullopt;
 }
 
@@ -273,5 +295,6 @@ int main(int argc, char* argv[]) {
     QTimer::singleShot(500, &form, [&form] { fillScreenIfNotMaximized(form); });
     // A field given on the command line loads once the window is up and active, as if chosen in the load dialog.
     if (!start.field.isEmpty()) form.openFieldFile(start.field);
+    if (!start.code.isEmpty()) form.openFieldCode(start.code);
     return app.exec();
 }
