@@ -69,6 +69,8 @@ void FieldFilesFace::openPending() {
 
 QString FieldFilesFace::droppableField(const QMimeData* data) const {
     if (!hooks_.editorMode()) return {};
+    if (const QString replay = kiemurala::droppedReplayFile(data); !replay.isEmpty() && hooks_.watchReplay)
+        return replay;
     return kiemurala::droppedFieldFile(data);
 }
 
@@ -87,10 +89,14 @@ void FieldFilesFace::drop(QDropEvent* event) {
     if (path.isEmpty()) return event->ignore();
     event->acceptProposedAction();
     // Loaded once the drop has finished, so that the source is not kept waiting on an error box.
-    QTimer::singleShot(0, window_, [this, path] {
+    const bool replay = !kiemurala::droppedReplayFile(event->mimeData()).isEmpty();
+    QTimer::singleShot(0, window_, [this, path, replay] {
         if (!hooks_.editorMode()) return;  // play began meanwhile
         window_->activateWindow();
-        open(path);
+        if (replay)
+            hooks_.watchReplay(path);
+        else
+            open(path);
     });
 }
 

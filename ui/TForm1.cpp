@@ -29,6 +29,7 @@
 #include "ui/Palette.h"
 #include "ui/PauseFace.h"
 #include "ui/RecordsFace.h"
+#include "ui/ReplayFace.h"
 #include "ui/SolverFace.h"
 #include "ui/WindowLook.h"
 
@@ -92,8 +93,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
         {[this] { return editorMode(); }, [this] { return holdsFocus(SpinEdit1) || holdsFocus(SpinEdit2); },
          [this] { return paletteDown(); }, [this] { fieldEdited(); }});
     files_ = new FieldFilesFace(this, editor_,
-                                {[this] { return editorMode(); }, [this] { restoreFocus(); }, [this] { fieldEdited(); },
-                                 [this](const QString& path) { chooser_->loaded(path); }});
+                                {.editorMode = [this] { return editorMode(); },
+                                 .restoreFocus = [this] { restoreFocus(); },
+                                 .edited = [this] { fieldEdited(); },
+                                 .loading = [this](const QString& path) { chooser_->loaded(path); },
+                                 .watchReplay = [this](const QString& path) { replays_->watch(path); }});
     codes_ = new FieldCodeFace(
         this, {.editorMode = [this] { return editorMode(); },
                .typingInSpinBox = [this] { return holdsFocus(SpinEdit1) || holdsFocus(SpinEdit2); },
@@ -108,19 +112,30 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
                    },
                .loadFile = [this](const QString& path) { files_->open(path); },
                .showError = [this](const std::string& message) { showError(message); }});
-    chooser_ = new ChooserFace(this, canvas_,
-                               {[this] { return editorMode(); }, [this](const QString& path) { files_->open(path); },
-                                [this] { restoreFocus(); }, [this] { return records_->currentKey(); },
-                                [this](std::vector<std::string> keys) { records_->lookUpMany(std::move(keys)); },
-                                [this](const QString& path) { files_->offerForOpen(path); },
-                                [this](const std::string& bytes, const std::string& route) {
-                                    demo_->play(bytes, kiemurala::readRoute(route).route);
-                                }});
+    chooser_ = new ChooserFace(
+        this, canvas_,
+        {.editorMode = [this] { return editorMode(); },
+         .load = [this](const QString& path) { files_->open(path); },
+         .restoreFocus = [this] { restoreFocus(); },
+         .currentKey = [this] { return records_->currentKey(); },
+         .lookUpRecords = [this](std::vector<std::string> keys) { records_->lookUpMany(std::move(keys)); },
+         .offerForOpen = [this](const QString& path) { files_->offerForOpen(path); },
+         .watch = [this](const std::string& bytes,
+                         const std::string& route) { demo_->play(bytes, kiemurala::readRoute(route).route); },
+         .saveReplay = [this](const std::string& bytes, const std::string& route, const QString& name,
+                              const std::vector<std::string>& comments) {
+             replays_->save(bytes, kiemurala::readRoute(route).route, name, comments);
+         }});
     records_->onRecords = [this](const kiemurala::FieldRecords& records) { chooser_->recordsKnown(records); };
     focus_->watchAccessKeys(chooser_->button());
     demo_ = new DemoFace(this, *this, canvas_, PituusLabel,
                          {[this] { return editorMode(); }, [this] { return game_.state().Aanet; },
                           [this] { restoreFocus(), refresh(); }});
+    replays_ = new ReplayFace(this, {.editorMode = [this] { return editorMode(); },
+                                     .restoreFocus = [this] { restoreFocus(); },
+                                     .play = [this](const std::string& bytes,
+                                                    const kiemurala::Route& route) { return demo_->play(bytes, route); },
+                                     .showError = [this](const std::string& message) { showError(message); }});
     solver_ = new SolverFace(
         this, game_, SpinEdit1, SpinEdit2, findings_->panel(),
         {[this] { return editorMode(); },
@@ -266,6 +281,10 @@ void TForm1::openFieldFile(const QString& path) {
 
 void TForm1::openFieldCode(const QString& code) {
     files_->whenActive([this, code] { codes_->open(code); });
+}
+
+void TForm1::watchReplay(const QString& path) {
+    files_->whenActive([this, path] { replays_->watch(path); });
 }
 
 // --- The port --------------------------------------------------------------
