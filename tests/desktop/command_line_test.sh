@@ -61,6 +61,10 @@ check "--help lists the zoom" 0 "--zoom <N>" "" --help
 check "--help lists the codes" 0 "--code KENTTÄ.kmu..." "" --help
 check "--help says a code opens" 0 "kiemurala KOODI avaa sen kentän" "" --help
 check "--code without files" 2 "" "kiemurala --code: anna vähintään yksi kenttätiedosto." --code
+check "--help lists watching" 0 "--watch <TOISTO>" "" --help
+check "--help lists saving a replay" 0 "--replay <TOISTO>" "" --help
+check "--replay without --solve" 2 "" "--replay käy vain --solve-valitsimen kanssa" --replay x.kmr yksi.kmu
+check "--watch of a missing file" 2 "" "kiemurala: puuttuu.kmr: Cannot open file puuttuu.kmr" --watch puuttuu.kmr
 check "--code beside --check" 2 "" "--code ei käy yhdessä" --code --check x.kmu
 check "a code and a file" 2 "" "(annettiin 2)" KMU1-eNrt yksi.kmu
 for zoom in 0 5 -1 +2 1.5 2x kaksi "" " 2" 99999999999; do
