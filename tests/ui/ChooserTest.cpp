@@ -460,24 +460,27 @@ TEST_F(ChooserLibraryTest, TheBestGameOfAWonFieldCanBeSavedAsAReplay) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("eka.kmr"));
     QString offered;
-    ModalScript dialogs(form.get());
-    dialogs.then([&](QWidget* box) {
-        auto* dialog = qobject_cast<QFileDialog*>(box);
-        if (dialog == nullptr) return answer::closeInstead(box, "the save dialog");
-        offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept();
-    });
+    std::unique_ptr<ModalScript> dialogs;
     ASSERT_TRUE(withChooser([&](ChooserDialog& dialog) {
         dialog.setCurrent(libraryFile("bb.kmu"));
         EXPECT_FALSE(dialog.saveBestButton()->isEnabled()) << "a field never won";
         dialog.setCurrent(libraryFile("aa.kmu"));
         ASSERT_TRUE(waitUntil([&] { return dialog.saveBestButton()->isEnabled(); }, 5000));
+        // Made only now, so that it answers the save dialog and never takes the chooser for it.
+        dialogs = std::make_unique<ModalScript>(form.get());
+        dialogs->then([&](QWidget* box) {
+            auto* files = qobject_cast<QFileDialog*>(box);
+            if (files == nullptr) return answer::closeInstead(box, "the save dialog");
+            offered = QFileInfo(files->selectedFiles().value(0)).fileName();
+            files->selectFile(path);
+            static_cast<QDialog*>(files)->accept();
+        });
         dialog.saveBestButton()->click();
         EXPECT_FALSE(dialog.isVisible()) << "saving closes the chooser";
     }));
-    ASSERT_TRUE(waitUntil([&] { return dialogs.finished(); }, 5000));
-    EXPECT_TRUE(dialogs.unexpected().empty());
+    ASSERT_TRUE(dialogs);
+    ASSERT_TRUE(waitUntil([&] { return dialogs->finished(); }, 5000));
+    EXPECT_TRUE(dialogs->unexpected().empty());
     EXPECT_EQ(offered, QStringLiteral("aa-paras.kmr"));
     // The replay holds the field as it was won and the keys of that game: a win at the first tick, no keys.
     const ReplayReading replay = readReplayFile(path);
