@@ -2,6 +2,8 @@
 
 #include "app/FieldFileCommand.h"
 #include "editor/FieldFile.h"
+#include "media/FieldFiles.h"
+#include "media/ReplayFile.h"
 #include "solve/Solver.h"
 
 namespace {
@@ -18,17 +20,17 @@ QString statesText(const kiemurala::SolveResult& result) {
 
 }  // namespace
 
-int runFieldSolve(const QStringList& files, std::chrono::milliseconds timeLimit, QTextStream& out, QTextStream& err) {
-    bool unwinnable = false, undecided = false;
+int runFieldSolve(const QStringList& files, std::chrono::milliseconds timeLimit, QTextStream& out, QTextStream& err,
+                  const QString& replay) {
+    bool unwinnable = false, undecided = false, unwritten = false;
     const int read =
         forEachFieldFile(QStringLiteral("--solve"), files, err, [&](const QString& name, const auto& loaded) {
             // The field as a save would write it: the solver works on its own copy.
             kiemurala::SolveOptions options;
             options.timeLimit = timeLimit;
-            const kiemurala::SolveResult result =
-                kiemurala::solveField(kiemurala::FieldFile::write(loaded.game().field(), loaded.winLength(),
-                                                                  static_cast<std::int32_t>(loaded.interval())),
-                                      options);
+            const std::string fieldBytes = kiemurala::FieldFile::write(loaded.game().field(), loaded.winLength(),
+                                                                       static_cast<std::int32_t>(loaded.interval()));
+            const kiemurala::SolveResult result = kiemurala::solveField(fieldBytes, options);
             unwinnable = unwinnable || result.verdict == kiemurala::SolveVerdict::CannotBeWon;
             undecided = undecided || result.verdict == kiemurala::SolveVerdict::Undecided;
             const std::vector<std::string> comments{
@@ -38,6 +40,18 @@ int runFieldSolve(const QStringList& files, std::chrono::milliseconds timeLimit,
             };
             out << QString::fromStdString(kiemurala::writeRoute(result.route, comments));
             out.flush();
+            if (replay.isEmpty()) return;
+            if (result.verdict != kiemurala::SolveVerdict::Won) {
+                err << "kiemurala --replay: " << name
+                    << QString::fromUtf8(": voittavaa reittiä ei löytynyt, joten toistoa ei kirjoitettu.") << Qt::endl;
+                return;
+            }
+            const std::string error = kiemurala::writeFieldFile(
+                replay, kiemurala::writeReplay(fieldBytes, result.route, {comments[0], comments[1]}));
+            if (!error.empty()) {
+                err << "kiemurala --replay: " << QString::fromStdString(error) << Qt::endl;
+                unwritten = true;
+            }
         });
-    return read != 0 ? read : unwinnable ? 1 : undecided ? 3 : 0;
+    return read != 0 || unwritten ? 2 : unwinnable ? 1 : undecided ? 3 : 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 #include <QTextStream>
 #include <chrono>
@@ -12,4 +13,8 @@
 // the load's message. Returns the exit code: 2 when a file cannot be read as a
 // field file, else 1 when one cannot be won, else 3 when one was left
 // undecided, else 0. Needs no display.
-int runFieldSolve(const QStringList& files, std::chrono::milliseconds timeLimit, QTextStream& out, QTextStream& err);
+// With `replay` (--replay OUT.kmr), a route that wins is also written there as
+// a replay (media/ReplayFile), with the "#" lines; a file that cannot be
+// written is 2, and when no route wins nothing is written and `err` says so.
+int runFieldSolve(const QStringList& files, std::chrono::milliseconds timeLimit, QTextStream& out, QTextStream& err,
+                  const QString& replay = {});

@@ -12,8 +12,11 @@
 
 #include "app/AppIdentity.h"
 #include "app/CheckCommand.h"
+#include "app/FieldCodeCommand.h"
+#include "app/FieldFileCommand.h"
 #include "app/GenerateCommand.h"
 #include "app/SolveCommand.h"
+#include "media/ReplayFile.h"
 #include "ui/Boxes.h"
 #include "ui/TForm1.h"
 
@@ -29,7 +32,7 @@ void fillScreenIfNotMaximized(TForm1& form) {
         form.setGeometry(area);
 }
 
-// --- The command line: kiemurala [--zoom N] [KENTTÄ.kmu] ----------------------
+// --- The command line: kiemurala [--zoom N] [KENTTÄ.kmu | KOODI] ----------------
 
 // Exit code of a command line that cannot be run.
 constexpr int UsageError = 2;
@@ -40,6 +43,8 @@ constexpr int LargestZoom = 4;
 // What the window starts with.
 struct Start {
     QString field;  // a field file to load once the window is up, or empty
+    QString code;   // or a field code to load so
+    QString replay;  // a replay to watch once the window is up, or empty
     std::optional<int> zoom;
 };
 
@@ -68,7 +73,9 @@ void acceptToolkitOptions(QCommandLineParser& parser) {
 void describeCommandLine(QCommandLineParser& parser) {
     parser.setApplicationDescription(
         QString::fromUtf8("Kiemurala: matopeli, jossa on oma kenttäeditori.\n"
-                          "Ilman argumentteja peli alkaa aloituskentästä; annettu kenttätiedosto ladataan alkuun."));
+                          "Ilman argumentteja peli alkaa aloituskentästä; annettu kenttätiedosto ladataan alkuun.\n"
+                          "Kenttäkoodi (KMU1-...) käy kaikkialla, missä kenttätiedostokin: "
+                          "kiemurala KOODI avaa sen kentän."));
     parser.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
                                         QString::fromUtf8("Näyttää nämä ohjeet ja lopettaa.")));
     parser.addOption(QCommandLineOption({QStringLiteral("v"), QStringLiteral("version")},
@@ -77,6 +84,10 @@ void describeCommandLine(QCommandLineParser& parser) {
                                         QString::fromUtf8("Tarkistaa annetut kenttätiedostot (--check KENTTÄ.kmu...) "
                                                           "ikkunaa avaamatta: voiko ne voittaa, ja mitä "
                                                           "kannattaa korjata.")));
+    parser.addOption(QCommandLineOption(QStringLiteral("code"),
+                                        QString::fromUtf8("Tulostaa annettujen kenttätiedostojen kenttäkoodit "
+                                                          "(--code KENTTÄ.kmu...), kunkin omalle rivilleen, "
+                                                          "ikkunaa avaamatta.")));
     parser.addOption(QCommandLineOption(
         QStringLiteral("zoom"),
         QString::fromUtf8("Suurentaa koko ikkunan N-kertaiseksi (N = 1–%1, oletus 1); kuvat pysyvät terävinä.")
@@ -86,6 +97,15 @@ void describeCommandLine(QCommandLineParser& parser) {
                                         QString::fromUtf8("Ratkaisee annetut kenttätiedostot (--solve KENTTÄ.kmu...) "
                                                           "ikkunaa avaamatta: voittava reitti, todistus siitä, ettei "
                                                           "kenttää voi voittaa, tai ratkaisematta, jos aika loppuu.")));
+    parser.addOption(QCommandLineOption(QStringLiteral("replay"),
+                                        QString::fromUtf8("Tallentaa --solve-valitsimen löytämän voittavan reitin "
+                                                          "toistoksi (--solve KENTTÄ.kmu --replay TOISTO.kmr), jossa "
+                                                          "on mukana kenttä."),
+                                        QString::fromUtf8("TOISTO")));
+    parser.addOption(QCommandLineOption(QStringLiteral("watch"),
+                                        QString::fromUtf8("Avaa ikkunan ja näyttää toiston esittelynä "
+                                                          "(--watch TOISTO.kmr); Esc lopettaa sen."),
+                                        QString::fromUtf8("TOISTO")));
     parser.addOption(QCommandLineOption(QStringLiteral("time-limit"),
                                         QString::fromUtf8("Aikaraja sekunteina kullekin kentälle --solve-valitsimen "
                                                           "kanssa (oletus 10)."),
@@ -140,9 +160,15 @@ int solveFields(const QCommandLineParser& parser, const QStringList& fields) {
             return UsageError;
         }
     }
+    const QString replay = parser.value(QStringLiteral("replay"));
+    if (parser.isSet(QStringLiteral("replay")) && fields.size() != 1) {
+        usageError(QString::fromUtf8("--replay käy vain yhden kentän kanssa (annettiin %1)").arg(fields.size()));
+        return UsageError;
+    }
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return runFieldSolve(fields, std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000)), out, err);
+    return runFieldSolve(fields, std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000)), out, err,
+                         replay);
 }
 
 // --generate SEED [--grade GRADE] OUT.kmu: the exit code.
@@ -215,6 +241,16 @@ std::optional<int> readCommandLine(const QStringList& arguments, Start& start) {
         usageError(QString::fromUtf8("--check ja --solve eivät käy yhdessä"));
         return UsageError;
     }
+    const bool code = parser.isSet(QStringLiteral("code"));
+    if (code && (solve || parser.isSet(QStringLiteral("check")) || parser.isSet(QStringLiteral("generate")))) {
+        usageError(QString::fromUtf8("--code ei käy yhdessä valitsimien --check, --solve ja --generate kanssa"));
+        return UsageError;
+    }
+    if (parser.isSet(QStringLiteral("watch")) && (code || solve || parser.isSet(QStringLiteral("check")) ||
+                                                   parser.isSet(QStringLiteral("generate")))) {
+        usageError(QString::fromUtf8("--watch ei käy yhdessä valitsimien --check, --solve, --generate ja --code kanssa"));
+        return UsageError;
+    }
     const bool generate = parser.isSet(QStringLiteral("generate"));
     if (generate && (solve || parser.isSet(QStringLiteral("check")))) {
         usageError(QString::fromUtf8("--generate ei käy yhdessä valitsimien --check ja --solve kanssa"));
@@ -229,7 +265,16 @@ std::optional<int> readCommandLine(const QStringList& arguments, Start& start) {
         usageError(QString::fromUtf8("--time-limit käy vain --solve-valitsimen kanssa"));
         return UsageError;
     }
+    if (parser.isSet(QStringLiteral("replay")) && !solve) {
+        usageError(QString::fromUtf8("--replay käy vain --solve-valitsimen kanssa"));
+        return UsageError;
+    }
     if (solve) return solveFields(parser, fields);
+    if (code) {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return runFieldCodes(fields, out, err);
+    }
     if (parser.isSet(QStringLiteral("check"))) {
         if (fields.isEmpty()) {
             usageError(QString::fromUtf8("--check tarvitsee ainakin yhden kenttätiedoston"));
@@ -239,11 +284,29 @@ std::optional<int> readCommandLine(const QStringList& arguments, Start& start) {
         QTextStream err(stderr);
         return runFieldCheck(fields, out, err);
     }
+    if (parser.isSet(QStringLiteral("watch"))) {
+        if (!fields.isEmpty()) {
+            usageError(QString::fromUtf8("--watch ei käy yhdessä kenttätiedoston kanssa"));
+            return UsageError;
+        }
+        // Read here, so that a replay that cannot be watched is told without a window.
+        const QString replay = parser.value(QStringLiteral("watch"));
+        const kiemurala::ReplayReading reading = kiemurala::readReplayFile(replay);
+        if (!reading.ok()) {
+            print(stderr, QStringLiteral("kiemurala: %1: %2\n").arg(replay, QString::fromStdString(reading.error)));
+            return UsageError;
+        }
+        start.replay = replay;
+        return std::nullopt;
+    }
     if (fields.size() > 1) {
         usageError(QString::fromUtf8("anna enintään yksi kenttätiedosto (annettiin %1)").arg(fields.size()));
         return UsageError;
     }
-    if (!fields.isEmpty()) start.field = fields.constFirst();
+    if (!fields.isEmpty() && isFieldCodeArgument(fields.constFirst()))
+        start.code = fields.constFirst();
+    else if (!fields.isEmpty())
+        start.field = fields.constFirst();
     return std::nullopt;
 }
 
@@ -273,5 +336,7 @@ int main(int argc, char* argv[]) {
     QTimer::singleShot(500, &form, [&form] { fillScreenIfNotMaximized(form); });
     // A field given on the command line loads once the window is up and active, as if chosen in the load dialog.
     if (!start.field.isEmpty()) form.openFieldFile(start.field);
+    if (!start.code.isEmpty()) form.openFieldCode(start.code);
+    if (!start.replay.isEmpty()) form.watchReplay(start.replay);
     return app.exec();
 }

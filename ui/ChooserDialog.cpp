@@ -25,7 +25,10 @@ const QIcon& placeholder() {
 }  // namespace
 
 ChooserDialog::ChooserDialog(QWidget* parent)
-    : QDialog(parent), grid_(new QListWidget(this)), watch_(new QPushButton(QString::fromUtf8("&Katso paras peli"), this)) {
+    : QDialog(parent),
+      grid_(new QListWidget(this)),
+      watch_(new QPushButton(QString::fromUtf8("&Katso paras peli"), this)),
+      saveBest_(new QPushButton(QString::fromUtf8("&Tallenna paras peli..."), this)) {
     setObjectName(QStringLiteral("ChooserDialog"));
     setWindowTitle(QString::fromUtf8("Kentät"));
     grid_->setObjectName(QStringLiteral("ChooserGrid"));
@@ -49,14 +52,24 @@ ChooserDialog::ChooserDialog(QWidget* parent)
     auto* row = new QHBoxLayout;
     row->addWidget(hint, 1);
     row->addWidget(watch_);
+    row->addWidget(saveBest_);
     layout->addLayout(row);
     watch_->setObjectName(QStringLiteral("ChooserWatch"));
-    watch_->setFocusPolicy(Qt::NoFocus);
-    watch_->setAutoDefault(false);
-    watch_->hide();
+    saveBest_->setObjectName(QStringLiteral("ChooserSaveBest"));
+    // Both reached with their access keys and the mouse; the arrows and Enter stay the grid's.
+    for (QPushButton* button : {watch_, saveBest_}) {
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoDefault(false);
+        button->hide();
+    }
     connect(watch_, &QPushButton::clicked, this, [this] {
         if (!watch_->isEnabled() || current().isEmpty()) return;
         watched_ = current();
+        accept();
+    });
+    connect(saveBest_, &QPushButton::clicked, this, [this] {
+        if (!saveBest_->isEnabled() || current().isEmpty()) return;
+        bestToSave_ = current();
         accept();
     });
     connect(grid_, &QListWidget::currentItemChanged, this, &ChooserDialog::updateWatch);
@@ -118,9 +131,12 @@ void ChooserDialog::choose(QListWidgetItem* item) {
 void ChooserDialog::setWatchable(std::function<bool(const QString& path)> canWatch) {
     canWatch_ = std::move(canWatch);
     watch_->setVisible(static_cast<bool>(canWatch_));
+    saveBest_->setVisible(static_cast<bool>(canWatch_));
     updateWatch();
 }
 
 void ChooserDialog::updateWatch() {
-    watch_->setEnabled(canWatch_ && !current().isEmpty() && canWatch_(current()));
+    const bool best = canWatch_ && !current().isEmpty() && canWatch_(current());
+    watch_->setEnabled(best);
+    saveBest_->setEnabled(best);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 #include <QIcon>
 #include <QString>
 #include <functional>
@@ -33,21 +32,27 @@ public:
     // The field chosen with Enter or a double click; empty when the dialog was closed otherwise.
     const QString& chosen() const { return chosen_; }
 
-    // "Katso paras peli" shows when `canWatch` is given, and may be pressed while
-    // it says yes of the field chosen now; pressing it closes the dialog.
+    // "Katso paras peli" and beside it "Tallenna paras peli..." show when
+    // `canWatch` is given, and may be pressed while it says yes of the field
+    // chosen now; pressing either closes the dialog.
     void setWatchable(std::function<bool(const QString& path)> canWatch);
     // Tells the dialog that what it knows of the fields has changed.
     void updateWatch();
     QPushButton* watchButton() const { return watch_; }
+    QPushButton* saveBestButton() const { return saveBest_; }
     // The field whose best game is to be watched; empty when none.
     const QString& watched() const { return watched_; }
+    // The field whose best game is to be saved as a replay; empty when none.
+    const QString& bestToSave() const { return bestToSave_; }
 
 private:
     void choose(QListWidgetItem* item);
 
     QListWidget* grid_;
     QPushButton* watch_;
+    QPushButton* saveBest_;
     std::function<bool(const QString&)> canWatch_;
     QString chosen_;
     QString watched_;
+    QString bestToSave_;
 };

@@ -1,6 +1,7 @@
 #include "ui/ChooserFace.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -229,6 +230,19 @@ void ChooserFace::open() {
     hooks_.restoreFocus();
     if (const kiemurala::BestWin* best = bestOf(dialog.watched()); best != nullptr) {
         hooks_.watch(cache_.at(dialog.watched()).fieldBytes, best->route);
+        return;
+    }
+    if (const kiemurala::BestWin* best = bestOf(dialog.bestToSave()); best != nullptr && hooks_.saveReplay) {
+        const QFileInfo field(dialog.bestToSave());
+        const std::vector<std::string> comments{
+            QString::fromUtf8("%1: paras peli, %2 tikkiä (%3)")
+                .arg(field.fileName())
+                .arg(best->ticks)
+                .arg(QDate::fromString(QString::fromStdString(best->started.substr(0, 10)), Qt::ISODate)
+                         .toString(QStringLiteral("d.M.yyyy")))
+                .toStdString()};
+        hooks_.saveReplay(cache_.at(dialog.bestToSave()).fieldBytes, best->route,
+                          field.completeBaseName() + QStringLiteral("-paras.kmr"), comments);
         return;
     }
     const QString chosen = dialog.chosen();

@@ -48,6 +48,11 @@ public:
         // Plays a field's best recorded game as a demonstration: the field as a
         // save writes it, and the game's keys in the route format.
         std::function<void(const std::string& fieldBytes, const std::string& route)> watch;
+        // Saves a field's best recorded game as a replay: the field, the game's
+        // keys, the name of a file to offer, and lines that tell what game it is.
+        std::function<void(const std::string& fieldBytes, const std::string& route, const QString& name,
+                           const std::vector<std::string>& comments)>
+            saveReplay;
     };
 
     // `settingsFile`: where the field last loaded is remembered.

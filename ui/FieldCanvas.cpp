@@ -12,6 +12,7 @@
 #include "media/SpriteFiles.h"
 #include "model/Geometry.h"
 #include "ui/FieldPainter.h"
+#include "ui/PauseSign.h"
 
 namespace {
 
@@ -79,6 +80,12 @@ void FieldCanvas::setBorderShown(bool shown) {
     update();
 }
 
+void FieldCanvas::setPauseSignShown(bool shown) {
+    if (shown == pauseSignShown_) return;
+    pauseSignShown_ = shown;
+    update(pauseSign::area());
+}
+
 void FieldCanvas::setBackground(const QColor& colour) {
     QPalette p = palette();
     p.setColor(QPalette::Window, colour);
@@ -108,6 +115,11 @@ void FieldCanvas::paintEvent(QPaintEvent* event) {
     fieldPainter::paint(
         painter, *shown_, event->region(), look,
         [this](const kiemurala::ObjectView& object) -> const QImage& { return imageFor(*object.picture); });
+    if (pauseSignShown_ && event->region().intersects(pauseSign::area())) {
+        // Over the objects beneath it, and not a pixel beyond its own area, which is all a pause draws again.
+        painter.setClipRect(pauseSign::area(), Qt::IntersectClip);
+        pauseSign::paint(painter, {background(), look.highlight, look.shadow, palette().color(QPalette::WindowText)});
+    }
 }
 
 bool FieldCanvas::isBare(QPoint point) const {

@@ -26,6 +26,10 @@ public:
     bool borderShown() const { return borderShown_; }
     void setBackground(const QColor& colour);
     QColor background() const;
+    // The sign of a paused game over the middle of the field; showing or taking
+    // it away draws again only where it lies.
+    void setPauseSignShown(bool shown);
+    bool pauseSignShown() const { return pauseSignShown_; }
 
     // Where no shown control or object lies under the pointer.
     std::function<void(QPoint)> onBarePress;
@@ -64,6 +68,7 @@ private:
     kiemurala::Field& field_;
     const kiemurala::Field* shown_;
     bool borderShown_ = false;
+    bool pauseSignShown_ = false;
     bool dragging_ = false;
     std::unordered_map<const kiemurala::Picture*, CachedImage> images_;
 };

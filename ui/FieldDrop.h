@@ -11,4 +11,7 @@ namespace kiemurala {
 // another kind of file, a remote address, text.
 QString droppedFieldFile(const QMimeData* data);
 
+// The same for a replay: one local file whose name ends in ".kmr".
+QString droppedReplayFile(const QMimeData* data);
+
 }  // namespace kiemurala

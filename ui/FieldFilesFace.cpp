@@ -27,8 +27,12 @@ void FieldFilesFace::open(const QString& path) {
 }
 
 void FieldFilesFace::openOnceActive(const QString& path) {
-    if (window_->isVisible() && window_->isActiveWindow()) return open(path);
-    pending_ = path;
+    whenActive([this, path] { open(path); });
+}
+
+void FieldFilesFace::whenActive(std::function<void()> load) {
+    if (window_->isVisible() && window_->isActiveWindow()) return load();
+    pending_ = std::move(load);
     // Without a window manager the window may never become active: then the file loads all the same.
     constexpr int LongestWait = 3000;
     QTimer::singleShot(LongestWait, this, &FieldFilesFace::openPending);
@@ -39,7 +43,7 @@ bool FieldFilesFace::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::WindowActivate:
             // Once the window has handled its activation and given the focus back.
-            if (!pending_.isEmpty()) QTimer::singleShot(0, this, &FieldFilesFace::openPending);
+            if (pending_) QTimer::singleShot(0, this, &FieldFilesFace::openPending);
             break;
         case QEvent::DragEnter:
             dragEnter(static_cast<QDragEnterEvent*>(event));
@@ -57,14 +61,16 @@ bool FieldFilesFace::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FieldFilesFace::openPending() {
-    if (pending_.isEmpty()) return;
-    open(std::exchange(pending_, QString()));
+    if (!pending_) return;
+    std::exchange(pending_, nullptr)();
 }
 
 // --- Dropped field files ---------------------------------------------------
 
 QString FieldFilesFace::droppableField(const QMimeData* data) const {
     if (!hooks_.editorMode()) return {};
+    if (const QString replay = kiemurala::droppedReplayFile(data); !replay.isEmpty() && hooks_.watchReplay)
+        return replay;
     return kiemurala::droppedFieldFile(data);
 }
 
@@ -83,10 +89,14 @@ void FieldFilesFace::drop(QDropEvent* event) {
     if (path.isEmpty()) return event->ignore();
     event->acceptProposedAction();
     // Loaded once the drop has finished, so that the source is not kept waiting on an error box.
-    QTimer::singleShot(0, window_, [this, path] {
+    const bool replay = !kiemurala::droppedReplayFile(event->mimeData()).isEmpty();
+    QTimer::singleShot(0, window_, [this, path, replay] {
         if (!hooks_.editorMode()) return;  // play began meanwhile
         window_->activateWindow();
-        open(path);
+        if (replay)
+            hooks_.watchReplay(path);
+        else
+            open(path);
     });
 }
 

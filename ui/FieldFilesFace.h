@@ -17,7 +17,7 @@ class QWidget;
 
 // Field files in the window: the save and open dialogs, reading and writing
 // through the bounded field-file routines, and a field file named on the
-// command line or dropped on the window.
+// command line or dropped on the window (where a dropped replay is watched).
 class FieldFilesFace : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +30,8 @@ public:
         std::function<void()> edited;
         // A field file was chosen or named to be loaded (before its load runs).
         std::function<void(const QString& path)> loading;
+        // A replay file dropped on the window in editor mode: it is watched.
+        std::function<void(const QString& path)> watchReplay;
     };
 
     FieldFilesFace(QWidget* window, kiemurala::Editor& editor, Hooks hooks);
@@ -48,6 +50,8 @@ public:
     // The same once the window is shown and active (a field named on the command
     // line), so that an error box opens over it, as its child, and takes the keys.
     void openOnceActive(const QString& path);
+    // Runs `load` once the window is shown and active, as openOnceActive() loads a file.
+    void whenActive(std::function<void()> load);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -59,7 +63,8 @@ private:
     void drop(QDropEvent* event);
     void openPending();
     std::optional<std::string> chooseFieldFile(bool saving, QString& lastChosen);
-    // The field file that a drop would load now: empty during play or when the drop holds no single field file.
+    // The field file or replay that a drop would load or play now: empty during
+    // play or when the drop holds no single such file.
     QString droppableField(const QMimeData* data) const;
 
     QWidget* window_;
@@ -68,6 +73,6 @@ private:
     // The file last chosen in each dialog, offered when it opens again.
     QString lastSaved_;
     QString lastOpened_;
-    // A file to open once the window is active.
-    QString pending_;
+    // A load to run once the window is active.
+    std::function<void()> pending_;
 };

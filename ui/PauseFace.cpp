@@ -47,11 +47,14 @@ void PauseFace::pause() {
     clock_->pause();
     captionBefore_ = window_->windowTitle();
     window_->setWindowTitle(pausedCaption());
+    hooks_.showSign(true);
 }
 
 void PauseFace::resume() {
     if (!paused_) return;
     paused_ = false;
+    // The sign goes the moment play goes on.
+    hooks_.showSign(false);
     window_->setWindowTitle(captionBefore_);
     clock_->resume();
 }

@@ -10,7 +10,8 @@ class QWidget;
 
 // Pausing a game: P or the Pause key stop both timers where they are, and so
 // everything on the field, until P or Pause again. A game also pauses when the
-// player goes to another application. While paused no key reaches the game.
+// player goes to another application. While paused no key reaches the game, the
+// caption says so, and a sign over the field says so too.
 class PauseFace : public QObject {
     Q_OBJECT
 public:
@@ -18,6 +19,8 @@ public:
     struct Hooks {
         // A game is running: the editor is hidden and the movement timer is on.
         std::function<bool()> playing;
+        // Shows or takes away the sign over the field.
+        std::function<void(bool shown)> showSign;
     };
 
     PauseFace(QWidget* window, GameClock* clock, Hooks hooks);

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "editor/FieldFile.h"
 #include "editor/IntegerText.h"
 #include "media/AssetFolder.h"
 #include "media/SoundCues.h"
@@ -16,6 +17,7 @@
 #include "ui/ChooserFace.h"
 #include "ui/DemoFace.h"
 #include "ui/EventLog.h"
+#include "ui/FieldCodeFace.h"
 #include "ui/FieldFilesFace.h"
 #include "ui/FindingsFeed.h"
 #include "ui/FindingsPanel.h"
@@ -27,6 +29,7 @@
 #include "ui/Palette.h"
 #include "ui/PauseFace.h"
 #include "ui/RecordsFace.h"
+#include "ui/ReplayFace.h"
 #include "ui/SolverFace.h"
 #include "ui/WindowLook.h"
 
@@ -71,7 +74,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     connect(CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
-    pause_ = new PauseFace(this, clock_, {[this] { return !editorMode() && movementTimerRunning(); }});
+    pause_ = new PauseFace(this, clock_,
+                           {.playing = [this] { return !editorMode() && movementTimerRunning(); },
+                            .showSign = [this](bool shown) { canvas_->setPauseSignShown(shown); }});
     focus_ = new KeyboardFocus(
         this, canvas_,
         {[this] { return tabOrder(); },
@@ -88,21 +93,49 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
         {[this] { return editorMode(); }, [this] { return holdsFocus(SpinEdit1) || holdsFocus(SpinEdit2); },
          [this] { return paletteDown(); }, [this] { fieldEdited(); }});
     files_ = new FieldFilesFace(this, editor_,
-                                {[this] { return editorMode(); }, [this] { restoreFocus(); }, [this] { fieldEdited(); },
-                                 [this](const QString& path) { chooser_->loaded(path); }});
-    chooser_ = new ChooserFace(this, canvas_,
-                               {[this] { return editorMode(); }, [this](const QString& path) { files_->open(path); },
-                                [this] { restoreFocus(); }, [this] { return records_->currentKey(); },
-                                [this](std::vector<std::string> keys) { records_->lookUpMany(std::move(keys)); },
-                                [this](const QString& path) { files_->offerForOpen(path); },
-                                [this](const std::string& bytes, const std::string& route) {
-                                    demo_->play(bytes, kiemurala::readRoute(route).route);
-                                }});
+                                {.editorMode = [this] { return editorMode(); },
+                                 .restoreFocus = [this] { restoreFocus(); },
+                                 .edited = [this] { fieldEdited(); },
+                                 .loading = [this](const QString& path) { chooser_->loaded(path); },
+                                 .watchReplay = [this](const QString& path) { replays_->watch(path); }});
+    codes_ = new FieldCodeFace(
+        this, {.editorMode = [this] { return editorMode(); },
+               .typingInSpinBox = [this] { return holdsFocus(SpinEdit1) || holdsFocus(SpinEdit2); },
+               .saveBytes =
+                   [this] {
+                       return kiemurala::FieldFile::write(game_.field(), SpinEdit1->value(), SpinEdit2->value());
+                   },
+               .loadBytes =
+                   [this](const std::string& bytes) {
+                       editor_.loadFieldBytes(bytes);
+                       fieldEdited();
+                   },
+               .loadFile = [this](const QString& path) { files_->open(path); },
+               .showError = [this](const std::string& message) { showError(message); }});
+    chooser_ = new ChooserFace(
+        this, canvas_,
+        {.editorMode = [this] { return editorMode(); },
+         .load = [this](const QString& path) { files_->open(path); },
+         .restoreFocus = [this] { restoreFocus(); },
+         .currentKey = [this] { return records_->currentKey(); },
+         .lookUpRecords = [this](std::vector<std::string> keys) { records_->lookUpMany(std::move(keys)); },
+         .offerForOpen = [this](const QString& path) { files_->offerForOpen(path); },
+         .watch = [this](const std::string& bytes,
+                         const std::string& route) { demo_->play(bytes, kiemurala::readRoute(route).route); },
+         .saveReplay = [this](const std::string& bytes, const std::string& route, const QString& name,
+                              const std::vector<std::string>& comments) {
+             replays_->save(bytes, kiemurala::readRoute(route).route, name, comments);
+         }});
     records_->onRecords = [this](const kiemurala::FieldRecords& records) { chooser_->recordsKnown(records); };
     focus_->watchAccessKeys(chooser_->button());
     demo_ = new DemoFace(this, *this, canvas_, PituusLabel,
                          {[this] { return editorMode(); }, [this] { return game_.state().Aanet; },
                           [this] { restoreFocus(), refresh(); }});
+    replays_ = new ReplayFace(this, {.editorMode = [this] { return editorMode(); },
+                                     .restoreFocus = [this] { restoreFocus(); },
+                                     .play = [this](const std::string& bytes,
+                                                    const kiemurala::Route& route) { return demo_->play(bytes, route); },
+                                     .showError = [this](const std::string& message) { showError(message); }});
     solver_ = new SolverFace(
         this, game_, SpinEdit1, SpinEdit2, findings_->panel(),
         {[this] { return editorMode(); },
@@ -245,6 +278,14 @@ void TForm1::openFieldFile(const QString& path) {
     files_->openOnceActive(path);
 }
 
+void TForm1::openFieldCode(const QString& code) {
+    files_->whenActive([this, code] { codes_->open(code); });
+}
+
+void TForm1::watchReplay(const QString& path) {
+    files_->whenActive([this, path] { replays_->watch(path); });
+}
+
 // --- The port --------------------------------------------------------------
 
 kiemurala::NewGameAnswer TForm1::askNewGame() {
@@ -285,6 +326,7 @@ void TForm1::setEditorControlsVisible(bool visible) {
     records_->setEditorMode(visible);
     solver_->setEditorMode(visible);
     chooser_->setEditorMode(visible);
+    codes_->setEditorMode(visible);
     history_->showHints();
 }
 

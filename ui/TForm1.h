@@ -16,6 +16,7 @@ class ChooserFace;
 class DemoFace;
 class FindingsPanel;
 class FindingsFeed;
+class FieldCodeFace;
 class FieldFilesFace;
 class FirstStepsLine;
 class GeneratorFace;
@@ -24,6 +25,7 @@ class HistoryFace;
 class KeyboardFocus;
 class PauseFace;
 class RecordsFace;
+class ReplayFace;
 class SolverFace;
 
 // The main window `Form1`: the field editor and the play field in one. It is
@@ -58,6 +60,10 @@ public:
     // Loads a field file given on the command line, as the load command does
     // once its dialog has given the file, when the window is shown and active.
     void openFieldFile(const QString& path);
+    // Loads the field of a field code given on the command line, in the same way.
+    void openFieldCode(const QString& code);
+    // Plays a replay file given on the command line as a demonstration, once the window is shown and active.
+    void watchReplay(const QString& path);
 
     // The palette button that is down.
     kiemurala::PaletteKind paletteDown() const;
@@ -104,6 +110,8 @@ public:
     PauseFace* pause() const { return pause_; }
     ChooserFace* chooser() const { return chooser_; }
     FieldFilesFace* files() const { return files_; }
+    FieldCodeFace* codes() const { return codes_; }
+    ReplayFace* replays() const { return replays_; }
     FirstStepsLine* firstSteps() const { return firstSteps_; }
 
 protected:
@@ -131,6 +139,8 @@ private:
     FindingsFeed* findings_ = nullptr;
     HistoryFace* history_ = nullptr;
     FieldFilesFace* files_ = nullptr;
+    FieldCodeFace* codes_ = nullptr;
+    ReplayFace* replays_ = nullptr;
     PauseFace* pause_ = nullptr;
     FirstStepsLine* firstSteps_ = nullptr;
     RecordsFace* records_ = nullptr;

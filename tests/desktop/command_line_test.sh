@@ -58,6 +58,15 @@ check "the way to help" 2 "" "Ohjeet: kiemurala --help" --pelaa
 check "two files" 2 "" "kiemurala: anna enintään yksi kenttätiedosto (annettiin 2)" yksi.kmu kaksi.kmu
 check "three files" 2 "" "(annettiin 3)" yksi.kmu kaksi.kmu kolme.kmu
 check "--help lists the zoom" 0 "--zoom <N>" "" --help
+check "--help lists the codes" 0 "--code KENTTÄ.kmu..." "" --help
+check "--help says a code opens" 0 "kiemurala KOODI avaa sen kentän" "" --help
+check "--code without files" 2 "" "kiemurala --code: anna vähintään yksi kenttätiedosto." --code
+check "--help lists watching" 0 "--watch <TOISTO>" "" --help
+check "--help lists saving a replay" 0 "--replay <TOISTO>" "" --help
+check "--replay without --solve" 2 "" "--replay käy vain --solve-valitsimen kanssa" --replay x.kmr yksi.kmu
+check "--watch of a missing file" 2 "" "kiemurala: puuttuu.kmr: Cannot open file puuttuu.kmr" --watch puuttuu.kmr
+check "--code beside --check" 2 "" "--code ei käy yhdessä" --code --check x.kmu
+check "a code and a file" 2 "" "(annettiin 2)" KMU1-eNrt yksi.kmu
 for zoom in 0 5 -1 +2 1.5 2x kaksi "" " 2" 99999999999; do
     check "--zoom \"$zoom\"" 2 "" "kiemurala: --zoom tarvitsee kokonaisluvun 1–4 (annettiin \"$zoom\")" --zoom "$zoom"
 done
@@ -80,5 +89,8 @@ opens_window() {
 opens_window "one file" yksi.kmu
 for zoom in 1 2 3 4 02; do opens_window "--zoom $zoom" --zoom "$zoom"; done
 opens_window "--zoom=2 and a file" --zoom=2 yksi.kmu
+# A code, even one that cannot be read, is the window's to load and report.
+opens_window "a code" KMU1-eNrtmEsKgDAMRPeB3EUneP
+opens_window "a code of a later version" KMU2-eNrt
 
 [ "$failures" -eq 0 ] || exit 1

@@ -8,6 +8,8 @@
 #include "editor/FieldFile.h"
 #include "editor/LibraryIndex.h"
 #include "media/FieldFolders.h"
+#include "media/ReplayFile.h"
+#include "solve/Replay.h"
 #include "ui/ChooserDialog.h"
 #include "ui/ChooserFace.h"
 #include "ui/FieldFilesFace.h"
@@ -435,6 +437,60 @@ TEST_F(ChooserLibraryTest, TheBestGameOfAWonFieldCanBeWatchedAndLeavesTheEditorA
     QTest::keyClick(form.get(), Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return form->windowTitle() == caption; }, 5000));
     EXPECT_EQ(fieldBytes(), before);
+}
+
+TEST_F(ChooserLibraryTest, TheBestGameOfAWonFieldCanBeSavedAsAReplay) {
+    ASSERT_TRUE(withChooser([&](ChooserDialog& dialog) {
+        EXPECT_TRUE(dialog.saveBestButton()->isVisible());
+        EXPECT_FALSE(dialog.saveBestButton()->isEnabled()) << "nothing played yet";
+        key(dialog, Qt::Key_Return);
+    }));
+    reactivate();
+    const std::string eka = fieldBytes();
+    {
+        // Gone before the save dialog opens, so that it does not take that dialog for one more box of the game.
+        ModalScript game(form.get());
+        game.then(answer::click(QMessageBox::Ok)).then(answer::click(QMessageBox::Retry)).then(answer::cancelDialog());
+        form->Button1->click();
+        form->Timer1Timer();
+        ASSERT_TRUE(waitUntil([&] { return game.finished(); }, 5000));
+    }
+    reactivate();
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("eka.kmr"));
+    QString offered;
+    std::unique_ptr<ModalScript> dialogs;
+    ASSERT_TRUE(withChooser([&](ChooserDialog& dialog) {
+        dialog.setCurrent(libraryFile("bb.kmu"));
+        EXPECT_FALSE(dialog.saveBestButton()->isEnabled()) << "a field never won";
+        dialog.setCurrent(libraryFile("aa.kmu"));
+        ASSERT_TRUE(waitUntil([&] { return dialog.saveBestButton()->isEnabled(); }, 5000));
+        // Made only now, so that it answers the save dialog and never takes the chooser for it.
+        dialogs = std::make_unique<ModalScript>(form.get());
+        dialogs->then([&](QWidget* box) {
+            auto* files = qobject_cast<QFileDialog*>(box);
+            if (files == nullptr) return answer::closeInstead(box, "the save dialog");
+            offered = QFileInfo(files->selectedFiles().value(0)).fileName();
+            files->selectFile(path);
+            static_cast<QDialog*>(files)->accept();
+        });
+        dialog.saveBestButton()->click();
+        EXPECT_FALSE(dialog.isVisible()) << "saving closes the chooser";
+    }));
+    ASSERT_TRUE(dialogs);
+    ASSERT_TRUE(waitUntil([&] { return dialogs->finished(); }, 5000));
+    EXPECT_TRUE(dialogs->unexpected().empty());
+    EXPECT_EQ(offered, QStringLiteral("aa-paras.kmr"));
+    // The replay holds the field as it was won and the keys of that game: a win at the first tick, no keys.
+    const ReplayReading replay = readReplayFile(path);
+    ASSERT_TRUE(replay.ok()) << replay.error;
+    EXPECT_TRUE(replay.fieldBytes == eka);
+    EXPECT_TRUE(replay.route.empty());
+    EXPECT_EQ(ReplayOutcome::End::Won, replayRoute(replay.fieldBytes, replay.route, 0).end);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("# aa.kmu: paras peli, 1 tikkiä"));
 }
 
 }  // namespace

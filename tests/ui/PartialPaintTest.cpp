@@ -1,13 +1,15 @@
 // After every handler the window draws again only what changed. What it then
 // shows (its backing store, as the screen gets it) must be, pixel for pixel,
 // the window painted whole afresh; random games and editing hold the two
-// against each other. CTest runs this at device pixel ratios 1, 1.5 and 2.
+// against each other, a pause's sign included. CTest runs this at device pixel
+// ratios 1, 1.5 and 2.
 #include <QBackingStore>
 #include <cstring>
 #include <random>
 
 #include "WindowTestSupport.h"
 #include "model/Kind.h"
+#include "ui/PauseFace.h"
 
 namespace kiemurala::widgets {
 namespace {
@@ -155,6 +157,18 @@ TEST_F(PartialPaintTest, EveryHandlerLeavesTheSamePixelsAsAFullRepaint) {
                 }
             }
             ASSERT_TRUE(same("seed " + std::to_string(seed) + ", play step " + std::to_string(step) + ", " + what));
+        }
+        // A pause draws its sign over whatever lies in the middle of the field, and going on takes it away.
+        for (int round = 0; round < 3; ++round) {
+            const std::string when = "seed " + std::to_string(seed) + ", pause " + std::to_string(round);
+            form->pause()->pause();
+            ASSERT_TRUE(form->pause()->paused());
+            ASSERT_TRUE(same(when + ", paused"));
+            form->pause()->resume();
+            ASSERT_TRUE(same(when + ", going on"));
+            form->Timer1Timer();
+            form->TuliPalloTimerTimer();
+            ASSERT_TRUE(same(when + ", a tick after it"));
         }
         EXPECT_GT(form->game().state().Pituus, 3) << "the worm ate nothing";
     }

@@ -1,9 +1,16 @@
 // Pausing a game: P and Pause stop both timers and the field, keys wait, and
-// going on keeps the time each timer had left.
+// going on keeps the time each timer had left. A sign over the field says the
+// game is paused, only while it is.
+#include <QPainter>
+
 #include "WindowTestSupport.h"
 #include "model/Kind.h"
 #include "play/Messages.h"
+#include "solve/Route.h"
+#include "support/SmallFields.h"
+#include "ui/DemoFace.h"
 #include "ui/PauseFace.h"
+#include "ui/PauseSign.h"
 
 namespace kiemurala::widgets {
 namespace {
@@ -40,6 +47,38 @@ protected:
     }
 
     Point positionOf(ObjectId id) const { return form->game().field().position(id); }
+
+    QColor canvasColour(QPalette::ColorRole role) const {
+        return eightBit(form->clientArea()->palette().color(role));
+    }
+
+    // The sign in a picture of the client area: its raised edges all the way
+    // along, and text of the window's colour in both of its lines.
+    ::testing::AssertionResult signIn(const QImage& image) const {
+        const QRect area = pauseSign::area();
+        const QColor light = canvasColour(QPalette::Light), dark = canvasColour(QPalette::Dark);
+        const QColor text = canvasColour(QPalette::WindowText);
+        for (int x = area.left(); x < area.right(); ++x) {
+            if (colourAt(image, x, area.top()) != light)
+                return ::testing::AssertionFailure() << "no raised edge above, at x " << x;
+            if (colourAt(image, x + 1, area.bottom()) != dark)
+                return ::testing::AssertionFailure() << "no shadow below, at x " << x + 1;
+        }
+        auto textPixels = [&](int top, int bottom) {
+            int count = 0;
+            for (int y = top; y < bottom; ++y)
+                for (int x = area.left() + 2; x < area.right() - 1; ++x) count += colourAt(image, x, y) == text;
+            return count;
+        };
+        const int title = textPixels(area.top() + 2, area.top() + 58);
+        const int howToGoOn = textPixels(area.top() + 58, area.bottom() - 1);
+        if (title < 40 || howToGoOn < 20)
+            return ::testing::AssertionFailure() << "too little text: " << title << " and " << howToGoOn << " pixels";
+        return ::testing::AssertionSuccess() << "the sign is there";
+    }
+
+    // The part of a picture that the sign covers.
+    static QImage signArea(const QImage& image) { return image.copy(pauseSign::area()); }
 
     // A game whose worm moves every `interval` ms, with a fireball in flight.
     ObjectId playWithFireball(std::int32_t interval) {
@@ -249,6 +288,96 @@ TEST_F(PauseTest, AGameNeverPausedKeepsItsIntervalsTickAfterTick) {
     EXPECT_EQ(form->TuliPalloTimer->interval(), 300);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Kiemurala"));
     EXPECT_FALSE(paused());
+}
+
+// --- The sign over the field -------------------------------------------------
+
+enum class WayToPause { P, Pause, AnotherApplication };
+
+class PauseSignTest : public PauseTest, public ::testing::WithParamInterface<WayToPause> {
+protected:
+    void pauseThatWay() {
+        switch (GetParam()) {
+            case WayToPause::P:
+                return press(LowerP);
+            case WayToPause::Pause:
+                return press(PauseKeyItself);
+            case WayToPause::AnotherApplication:
+                emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+                return;
+        }
+    }
+};
+
+TEST_P(PauseSignTest, ShowsOverTheFieldWhilePausedAndGoesWithP) {
+    // No movement ticks: the field stands still without a pause, and only the sign differs.
+    startPlay(19, 0);
+    const QImage before = clientImage();
+    ASSERT_FALSE(signIn(before));
+
+    pauseThatWay();
+    ASSERT_TRUE(paused());
+    EXPECT_TRUE(form->clientArea()->pauseSignShown());
+    const QImage whilePaused = clientImage();
+    EXPECT_TRUE(signIn(whilePaused));
+    // Nothing else changed: outside the sign the window is as it was.
+    QImage outside = whilePaused;
+    QPainter(&outside).drawImage(pauseSign::area().topLeft(), signArea(before));
+    EXPECT_EQ(outside, before);
+
+    press(LowerP);
+    ASSERT_FALSE(paused());
+    EXPECT_FALSE(form->clientArea()->pauseSignShown());
+    const QImage after = clientImage();
+    EXPECT_FALSE(signIn(after));
+    EXPECT_EQ(signArea(after), signArea(before)) << "the field under the sign shows again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PauseSignTest,
+                         ::testing::Values(WayToPause::P, WayToPause::Pause, WayToPause::AnotherApplication),
+                         [](const ::testing::TestParamInfo<WayToPause>& info) {
+                             switch (info.param) {
+                                 case WayToPause::P:
+                                     return std::string("P");
+                                 case WayToPause::Pause:
+                                     return std::string("Pause");
+                                 case WayToPause::AnotherApplication:
+                                     break;
+                             }
+                             return std::string("AnotherApplication");
+                         });
+
+TEST_F(PauseTest, NoSignInTheEditor) {
+    const QImage before = clientImage();
+    // With the focus on the window itself, where keys of play would go.
+    form->clientArea()->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(form->windowHoldsFocus());
+    press(LowerP);
+    press(PauseKeyItself);
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    form->pause()->pause();
+    EXPECT_FALSE(paused());
+    EXPECT_FALSE(form->clientArea()->pauseSignShown());
+    const QImage after = clientImage();
+    EXPECT_FALSE(signIn(after));
+    EXPECT_EQ(signArea(after), signArea(before));
+}
+
+TEST_F(PauseTest, NoSignInADemonstration) {
+    // A worm that runs right along its row for a while: the demonstration is still on below.
+    const Route route = readRoute("0: 6\n").route;
+    ASSERT_TRUE(form->demo()->play(testing::fieldBytes({"", "", ".......O"}, 19, 500), route));
+    ASSERT_TRUE(form->demo()->running());
+    press(LowerP);
+    press(PauseKeyItself);
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    form->pause()->pause();
+    EXPECT_TRUE(form->demo()->running());
+    EXPECT_FALSE(paused());
+    EXPECT_FALSE(form->clientArea()->pauseSignShown());
+    EXPECT_FALSE(signIn(clientImage()));
+    EXPECT_EQ(form->windowTitle(), DemoFace::caption());
+    form->demo()->stop();
 }
 
 }  // namespace
