@@ -54,6 +54,9 @@ TEST_F(SolverFaceTest, TheFirstLineFollowsTheFieldAndItsSettings) {
     EXPECT_TRUE(line.startsWith(qs("Ratkaisija löysi voittavan reitin: ") + recordsText::ticks(won->ticks)))
         << line.toStdString();
     EXPECT_TRUE(line.contains(recordsText::duration(won->ticks * 200))) << line.toStdString();
+    // So small a field is searched through: the route is the shortest there is.
+    EXPECT_TRUE(won->shortest);
+    EXPECT_TRUE(line.endsWith(qs(", lyhin mahdollinen. Katso se: Ctrl+R"))) << line.toStdString();
     // The check's verdict stays below it, a line of its own.
     ASSERT_FALSE(form->findingsPanel()->lines().isEmpty());
     EXPECT_FALSE(form->findingsPanel()->lines().contains(line));
@@ -118,6 +121,18 @@ TEST_F(SolverFaceTest, AnAnswerForAFieldThatHasChangedSinceIsDropped) {
     const SolveResult* seven = awaitAnswer();
     ASSERT_NE(seven, nullptr);
     EXPECT_NE(topLines().front(), SolverFace::workingLine());
+}
+
+TEST_F(SolverFaceTest, TheLineSaysWhetherNoShorterRouteWins) {
+    SolveResult won;
+    won.verdict = SolveVerdict::Won;
+    won.ticks = 57;
+    const QString length = qs("Ratkaisija löysi voittavan reitin: ") + recordsText::ticks(57) + qs(" eli ") +
+                           recordsText::duration(57 * 200);
+    for (const auto& [shortest, words] : {std::pair{true, "lyhin mahdollinen"}, std::pair{false, "lyhin löydetty"}}) {
+        won.shortest = shortest;
+        EXPECT_EQ(SolverFace::answerLine(won, 200), length + qs(", ") + qs(words) + qs(". Katso se: Ctrl+R"));
+    }
 }
 
 TEST_F(SolverFaceTest, CtrlRWithoutARouteForTheFieldAsItStandsDoesNothing) {
