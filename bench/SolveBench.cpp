@@ -117,13 +117,13 @@ Run runNew(const Case& c) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double perSecond = seconds > 0 ? static_cast<double>(result.statesExplored) / seconds : 0.0;
-    std::printf("| %-24s | %-13s | %5lld | %9llu | %9llu | %8.1f | %10.0f | %6.1f | %7.1f |", c.name.c_str(),
-                verdictWord(result), static_cast<long long>(result.ticks),
-                static_cast<unsigned long long>(result.statesExplored),
-                static_cast<unsigned long long>(result.statesSeen), seconds * 1000, perSecond,
-                result.statesSeen > 0 ? static_cast<double>(result.searchBytes) / static_cast<double>(result.statesSeen)
-                                      : 0.0,
-                static_cast<double>(usage.ru_maxrss) / 1024.0);
+    std::printf(
+        "| %-24s | %-13s | %5lld | %9llu | %9llu | %8.1f | %10.0f | %6.1f | %7.1f |", c.name.c_str(),
+        verdictWord(result), static_cast<long long>(result.ticks),
+        static_cast<unsigned long long>(result.statesExplored), static_cast<unsigned long long>(result.statesSeen),
+        seconds * 1000, perSecond,
+        result.statesSeen > 0 ? static_cast<double>(result.searchBytes) / static_cast<double>(result.statesSeen) : 0.0,
+        static_cast<double>(usage.ru_maxrss) / 1024.0);
     std::fflush(stdout);
     return {seconds, perSecond};
 }
@@ -176,7 +176,8 @@ int main(int argc, char* argv[]) {
     cases.push_back({"closed room, 39 cells", closedRoom(), {}});
     // The old way answers the starting field up to 41; beyond, it only spends its 10 s.
     for (int winLength = 20; winLength <= 45; ++winLength)
-        cases.push_back({"starting field, " + std::to_string(winLength), startingField(winLength), {}, winLength <= 41});
+        cases.push_back(
+            {"starting field, " + std::to_string(winLength), startingField(winLength), {}, winLength <= 41});
     if (full) {
         // What the default budget lets a search take: first as it is (10 s), then
         // without the time limit, until the states or the memory run out.
@@ -198,7 +199,8 @@ int main(int argc, char* argv[]) {
             continue;
         }
         if (cases[i].old && inChild([&] { return runOld(cases[i]); }, old))
-            std::printf(" %12.0f | %5.1f |\n", old.perSecond, old.perSecond > 0 ? fresh.perSecond / old.perSecond : 0.0);
+            std::printf(" %12.0f | %5.1f |\n", old.perSecond,
+                        old.perSecond > 0 ? fresh.perSecond / old.perSecond : 0.0);
         else
             std::printf("              |       |\n");
         if (i < libraryFields) libraryTimes.push_back(fresh.seconds * 1000);

@@ -133,7 +133,9 @@ TickResult movementTick(const Board& board, const BodyMarks& marks, const Worm& 
     }
     // The newest man whose eight neighbours the worm covers now, the head and a new tail included.
     if (r.length >= 8) {
-        auto coveredNow = [&](Cell cell) { return cell == r.head || (marks.covered(cell) && (r.grew || cell != tail)); };
+        auto coveredNow = [&](Cell cell) {
+            return cell == r.head || (marks.covered(cell) && (r.grew || cell != tail));
+        };
         for (const std::uint16_t man : board.menNewestFirst()) {
             if (!testBit(food, man)) continue;
             const auto& ring = board.ringOf(man);

@@ -27,7 +27,7 @@ inline std::size_t wordsFor(std::size_t count) {
 
 // The worm between two movement ticks.
 struct Worm {
-    std::vector<Cell> body;  // head first; the cells are side by side
+    std::vector<Cell> body;   // head first; the cells are side by side
     std::int32_t growth = 0;  // Kasvu: segments still owed
     // Suunta. Between ticks it is always the direction of the head's last
     // step, so the search need not keep it; keys change it before the next tick.
@@ -60,9 +60,9 @@ Fireball launchedFrom(const std::vector<Cell>& body);
 // fireball is spent), then blocks (a fireball on one bursts). Explosions and
 // spent fireballs never meet anything again, so they are not kept.
 struct FireballTickEffect {
-    int shattered = 0;   // bricks
-    int burst = 0;       // fireballs on blocks
-    int flewOut = 0;     // fireballs off the field
+    int shattered = 0;  // bricks
+    int burst = 0;      // fireballs on blocks
+    int flewOut = 0;    // fireballs off the field
 };
 FireballTickEffect fireballTick(const Board& board, std::vector<Fireball>& fireballs, std::uint64_t* bricks);
 

@@ -201,7 +201,8 @@ const std::vector<std::uint32_t>& LowerBound::afterFirst(Mask left) {
     const std::int64_t need = needWith(left);
     for (Mask m = left; m != 0; m &= m - 1) {
         const auto i = static_cast<std::size_t>(std::countr_zero(m));
-        rest[i] = growth_[i] >= need ? static_cast<std::uint32_t>(need) : exactRest(i, left & ~(Mask{1} << i), need - growth_[i]);
+        rest[i] = growth_[i] >= need ? static_cast<std::uint32_t>(need)
+                                     : exactRest(i, left & ~(Mask{1} << i), need - growth_[i]);
     }
     return firsts_.emplace(left, std::move(rest)).first->second;
 }
@@ -220,8 +221,8 @@ std::uint32_t LowerBound::exactRest(std::size_t from, Mask left, std::int64_t ne
             const auto j = static_cast<std::size_t>(std::countr_zero(m));
             const std::uint16_t walk = between_[from * count + j];
             if (walk == Far) continue;
-            const std::uint64_t after =
-                growth_[j] >= need ? static_cast<std::uint64_t>(need) : exactRest(j, left & ~(Mask{1} << j), need - growth_[j]);
+            const std::uint64_t after = growth_[j] >= need ? static_cast<std::uint64_t>(need)
+                                                           : exactRest(j, left & ~(Mask{1} << j), need - growth_[j]);
             if (after < Never) best = std::min(best, walk + after);
         }
     }

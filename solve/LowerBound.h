@@ -53,7 +53,7 @@ private:
 
     const Board& board_;
     std::int32_t winLength_ = 0;
-    std::int64_t startGrowth_ = 0;  // the worm's length and growth at the start of play
+    std::int64_t startGrowth_ = 0;          // the worm's length and growth at the start of play
     std::vector<std::uint16_t> distances_;  // by food, then cell
     std::vector<std::uint16_t> between_;    // by food, then food: the walk, and round a man
     std::vector<std::uint16_t> charges_;    // by food: the steps round a man counted in between_

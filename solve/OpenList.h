@@ -42,8 +42,8 @@ private:
     void settle();
 
     std::vector<std::vector<Chunk*>> buckets_;  // by priority, then ticks: the top chunk
-    std::vector<std::uint32_t> deepest_;       // by priority: no entry has more ticks
-    std::uint32_t low_ = 0;                    // no entry has a smaller priority
+    std::vector<std::uint32_t> deepest_;        // by priority: no entry has more ticks
+    std::uint32_t low_ = 0;                     // no entry has a smaller priority
     std::size_t count_ = 0;
     std::size_t bucketSlots_ = 0;
     std::vector<std::unique_ptr<Chunk>> pool_;

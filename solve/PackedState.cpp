@@ -87,7 +87,8 @@ void PackedLayout::unpack(const std::uint8_t* in, Moment& moment) const {
     std::vector<Cell>& body = moment.worm.body;
     body.resize(length);
     body[0] = static_cast<Cell>(get(words, 0, HeadBits));
-    moment.worm.growth = static_cast<std::int32_t>(get(words, static_cast<std::size_t>(HeadBits + lengthBits_), growthBits_));
+    moment.worm.growth =
+        static_cast<std::int32_t>(get(words, static_cast<std::size_t>(HeadBits + lengthBits_), growthBits_));
     std::uint64_t links = 0;
     std::size_t at = linksAt_;
     for (std::size_t k = 0; k + 1 < length; ++k) {

@@ -109,7 +109,8 @@ PhaseStepper::Result PhaseStepper::step(int fires, std::uint8_t heading, Moment&
     if (tick.end == TickResult::End::Unheld) return Result::Unheld;
     next.worm.body.resize(moment.worm.body.size() + (tick.grew ? 1 : 0));
     next.worm.body[0] = tick.head;
-    std::copy(moment.worm.body.begin(), moment.worm.body.begin() + static_cast<std::ptrdiff_t>(next.worm.body.size() - 1),
+    std::copy(moment.worm.body.begin(),
+              moment.worm.body.begin() + static_cast<std::ptrdiff_t>(next.worm.body.size() - 1),
               next.worm.body.begin() + 1);
     next.worm.growth = tick.growth;
     next.worm.heading = heading;

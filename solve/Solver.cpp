@@ -74,8 +74,8 @@ SolveResult solved(std::string bytes, const SolveOptions& options, Clock::time_p
         result.reason = loaded.loadError();
         return result;
     }
-    const FieldCheckResult check = checkField(loaded.game().field(), loaded.game().state().Suunta,
-                                              loaded.winLengthText(), loaded.intervalText());
+    const FieldCheckResult check =
+        checkField(loaded.game().field(), loaded.game().state().Suunta, loaded.winLengthText(), loaded.intervalText());
     if (!check.canBeWon()) {
         result.verdict = SolveVerdict::CannotBeWon;
         result.proof = SolveProof::FieldCheck;

@@ -121,7 +121,8 @@ void StateStore::growIndex() {
 }
 
 std::size_t StateStore::memoryBytes() const {
-    const std::size_t blocks = blocks_.size() * PerBlock * (recordBytes_ + sizeof(std::uint32_t) + sizeof(std::uint16_t));
+    const std::size_t blocks =
+        blocks_.size() * PerBlock * (recordBytes_ + sizeof(std::uint32_t) + sizeof(std::uint16_t));
     return blocks + slots_.size() * sizeof(std::uint32_t);
 }
 

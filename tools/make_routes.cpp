@@ -34,11 +34,11 @@ int main(int argc, char* argv[]) {
                 throw std::runtime_error(kiemurala::solveVerdictText(result) + " " + result.reason);
             const fs::path out = fs::path(path).replace_extension(".kmr");
             std::ofstream file(out, std::ios::binary);
-            file << kiemurala::writeRoute(
-                result.route,
-                {map.name + ": " + kiemurala::solveVerdictText(result), result.reason,
-                 "The solver's route (make_routes), the shortest there is: \"N: KEYS\", the keys typed after N movement "
-                 "ticks."});
+            file << kiemurala::writeRoute(result.route,
+                                          {map.name + ": " + kiemurala::solveVerdictText(result), result.reason,
+                                           "The solver's route (make_routes), the shortest there is: \"N: KEYS\", the "
+                                           "keys typed after N movement "
+                                           "ticks."});
             if (!file) throw std::runtime_error("cannot write " + out.string());
             std::cout << out.filename().string() << ": " << result.ticks << " ticks, " << result.statesExplored
                       << " states, " << result.elapsed.count() / 1000 << " ms\n";

@@ -116,8 +116,8 @@ void playOne(std::uint64_t seed, Met& met) {
 
         real.movementTick();
         side.marks.mark(side.worm.body);
-        const TickResult result = fast::movementTick(*board, side.marks, side.worm, effect.heading, side.food.data(),
-                                                     side.bricks.data());
+        const TickResult result =
+            fast::movementTick(*board, side.marks, side.worm, effect.heading, side.food.data(), side.bricks.data());
         ASSERT_NE(result.end, TickResult::End::Unheld) << "seed " << seed;
         if (result.eaten >= 0)
             met.add(board->food()[static_cast<std::size_t>(result.eaten)].kind == Kind::Apple ? "apple" : "candy");
@@ -158,12 +158,11 @@ TEST(FastTickDifferential, GivesWhatTheRealGameGives) {
     if (std::getenv("KIEMURALA_SOLVE_DIFF_VERBOSE") != nullptr)
         for (const auto& [what, count] : met.counts) std::cout << what << ": " << count << "\n";
     // Every mechanic came up, so every one was compared.
-    for (const char* what :
-         {"apple", "candy", "man", "man, while growing", "brick shattered", "fireball burst on a block",
-          "fireball left the field", "collision at the win length", "won", "several classes", "one class",
-          "death: KUOLEMA: Osuit pelialueen reunaan", "death: KUOLEMA: Osuit omaan häntääsi",
-          "death: KUOLEMA: Osuit tiileen", "death: KUOLEMA: Osuit ukkoon",
-          "death: KUOLEMA: Osuit rikkoutuvaan tiileen"})
+    for (const char* what : {"apple", "candy", "man", "man, while growing", "brick shattered",
+                             "fireball burst on a block", "fireball left the field", "collision at the win length",
+                             "won", "several classes", "one class", "death: KUOLEMA: Osuit pelialueen reunaan",
+                             "death: KUOLEMA: Osuit omaan häntääsi", "death: KUOLEMA: Osuit tiileen",
+                             "death: KUOLEMA: Osuit ukkoon", "death: KUOLEMA: Osuit rikkoutuvaan tiileen"})
         EXPECT_GT(met[what], 0) << what;
 }
 

@@ -68,9 +68,9 @@ void playOne(std::uint64_t seed, int& won, int& died, int& splitDeaths, int& fir
 
     fast::ShotBook book(board->brickCount());
     PhaseStepper stepper(*board, static_cast<std::uint32_t>(field.interval), book);
-    const fast::PackedLayout layout(board->winLength(),
-                                    std::max<std::size_t>(3, static_cast<std::size_t>(std::max(board->winLength() - 1, 2))),
-                                    board->food().size(), 20);
+    const fast::PackedLayout layout(
+        board->winLength(), std::max<std::size_t>(3, static_cast<std::size_t>(std::max(board->winLength() - 1, 2))),
+        board->food().size(), 20);
     std::vector<std::uint8_t> packed(layout.bytes());
     Moment moment;
     moment.worm = {board->startWorm(), board->startGrowth(), board->startHeading()};

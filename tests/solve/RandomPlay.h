@@ -91,7 +91,8 @@ inline RandomField randomField(Rng& rng) {
     for (const std::string& row : field.rows)
         for (const char letter : row) growth += letter == 'O' ? 1 : letter == 'K' ? 3 : letter == 'U' ? 2 : 0;
     field.winLength = chance(rng, 0.05) ? 3 : 3 + uniform(rng, 1, std::max(1, std::min(growth + 2, 45)));
-    static constexpr int Intervals[] = {1, 7, 20, 50, 70, 90, 100, 110, 120, 130, 150, 170, 200, 250, 300, 310, 450, 700};
+    static constexpr int Intervals[] = {1,   7,   20,  50,  70,  90,  100, 110, 120,
+                                        130, 150, 170, 200, 250, 300, 310, 450, 700};
     field.interval = chance(rng, 0.2) ? uniform(rng, 1, 800) : Intervals[uniform(rng, 0, std::size(Intervals) - 1)];
     return field;
 }

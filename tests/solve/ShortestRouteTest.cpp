@@ -60,9 +60,9 @@ std::int64_t firstWinningTick(const std::string& bytes) {
     if (!board) return -1;
     fast::ShotBook book(board->brickCount());
     PhaseStepper stepper(*board, loaded.interval(), book);
-    const fast::PackedLayout layout(board->winLength(),
-                                    std::max<std::size_t>(3, static_cast<std::size_t>(std::max(board->winLength() - 1, 2))),
-                                    board->food().size(), 24);
+    const fast::PackedLayout layout(
+        board->winLength(), std::max<std::size_t>(3, static_cast<std::size_t>(std::max(board->winLength() - 1, 2))),
+        board->food().size(), 24);
     Moment start;
     start.worm = {board->startWorm(), board->startGrowth(), board->startHeading()};
     start.food.assign(fast::wordsFor(board->food().size()), 0);
