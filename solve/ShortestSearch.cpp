@@ -1,8 +1,6 @@
 #include "solve/ShortestSearch.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 #include "solve/LowerBound.h"
@@ -64,7 +62,7 @@ private:
     enum class PassEnd { Exhausted, FoundQuick, Proven, Stopped };
 
     PassEnd pass(Pass kind, std::uint64_t stateBudget);
-    SearchAnswer::Stop checkBudget(const StateStore& store, const OpenList& open, std::uint64_t stateBudget);
+    SearchAnswer::Stop checkBudget(const StateStore& store, const OpenList& open);
     // A win by `last` from `state`: kept if the real game wins it at every phase, and sooner than the best.
     bool won(const StateStore& store, std::uint32_t state, Move last);
     Route routeTo(const StateStore& store, std::uint32_t state, Move last);
@@ -81,6 +79,7 @@ private:
 
     std::optional<Route> best_;
     std::int64_t bestTicks_ = 0;
+    std::int64_t startBound_ = 0;  // the bound at the start of play
     bool unsure_ = false;
     SearchAnswer::Stop stopped_ = SearchAnswer::Stop::None;
     std::uint64_t explored_ = 0;
@@ -99,14 +98,13 @@ private:
     std::vector<Child> children_;
 };
 
-SearchAnswer::Stop Search::checkBudget(const StateStore& store, const OpenList& open, std::uint64_t stateBudget) {
+SearchAnswer::Stop Search::checkBudget(const StateStore& store, const OpenList& open) {
     const std::uint64_t bytes = store.memoryBytes() + open.memoryBytes() + book_.memoryBytes() + bound_.memoryBytes();
     peak_ = std::max(peak_, bytes);
     if (budget_.stop.stop_requested()) return SearchAnswer::Stop::Cancelled;
     if (Clock::now() >= budget_.deadline) return SearchAnswer::Stop::Time;
     // The index's next growth holds the old and the new index for a moment.
     if (bytes + store.growthBytes() >= budget_.memoryBytes) return SearchAnswer::Stop::Memory;
-    if (store.size() >= stateBudget) return SearchAnswer::Stop::States;
     if (book_.size() >= (std::size_t{1} << MostShotBits) - 1) return SearchAnswer::Stop::Memory;
     return SearchAnswer::Stop::None;
 }
@@ -187,6 +185,7 @@ Search::PassEnd Search::pass(Pass kind, std::uint64_t stateBudget) {
     for (std::size_t i = 0; i < board_.food().size(); ++i) start.food[i / 64] |= std::uint64_t{1} << (i % 64);
     start.shots = 0;
     const std::uint32_t startBound = bound_.ticksToWin(start);
+    startBound_ = startBound;
     if (startBound == LowerBound::Never) return PassEnd::Exhausted;
     layout_.pack(start, packed_.data());
     store.find(packed_.data());
@@ -195,9 +194,10 @@ Search::PassEnd Search::pass(Pass kind, std::uint64_t stateBudget) {
 
     PassEnd end = PassEnd::Exhausted;
     std::uint64_t pops = 0;
+    bool full = false;
     while (!open.empty()) {
         if (pops++ % 64 == 0) {
-            if (const SearchAnswer::Stop why = checkBudget(store, open, stateBudget); why != SearchAnswer::Stop::None) {
+            if (const SearchAnswer::Stop why = checkBudget(store, open); why != SearchAnswer::Stop::None) {
                 stopped_ = why;
                 end = PassEnd::Stopped;
                 break;
@@ -237,8 +237,7 @@ Search::PassEnd Search::pass(Pass kind, std::uint64_t stateBudget) {
                     continue;
                 }
                 if (result == PhaseStepper::Result::Won) {
-                    if ((!best_ || ticks < bestTicks_) && won(store, entry.state, {fires, to}) &&
-                        kind == Pass::Quick) {
+                    if ((!best_ || ticks < bestTicks_) && won(store, entry.state, {fires, to}) && kind == Pass::Quick) {
                         quickWin = true;
                         break;
                     }
@@ -275,8 +274,18 @@ Search::PassEnd Search::pass(Pass kind, std::uint64_t stateBudget) {
             const std::uint32_t bound = bound_.ticksToWin(child.moment);
             if (bound == LowerBound::Never) continue;
             if (kind == Pass::Proof && best_ && ticks + bound >= bestTicks_) continue;
+            if (store.size() >= stateBudget) {
+                // The budget is exact: a state beyond it is never remembered.
+                full = true;
+                break;
+            }
             const std::uint32_t added = store.add(child.packed.data(), entry.state, ticks);
             open.push(ticks + weight * bound, ticks, added);
+        }
+        if (full) {
+            stopped_ = SearchAnswer::Stop::States;
+            end = PassEnd::Stopped;
+            break;
         }
         if (quickWin) {
             end = PassEnd::FoundQuick;
@@ -284,13 +293,7 @@ Search::PassEnd Search::pass(Pass kind, std::uint64_t stateBudget) {
         }
     }
     seen_ = std::max<std::uint64_t>(seen_, store.size());
-    checkBudget(store, open, stateBudget);
-    if (std::getenv("KIEMURALA_SOLVE_DEBUG"))
-        std::fprintf(stderr, "start bound %u, open lowest %u; ", startBound, open.empty() ? 0u : open.lowest());
-    if (std::getenv("KIEMURALA_SOLVE_DEBUG"))
-        std::fprintf(stderr, "pass %d: end %d explored %llu seen %zu store %zu open %zu book %zu (%zu) bound %zu record %zu best %lld\n",
-                     int(kind), int(end), (unsigned long long)explored_, store.size(), store.memoryBytes(), open.memoryBytes(),
-                     book_.memoryBytes(), book_.size(), bound_.memoryBytes(), layout_.bytes(), (long long)(best_ ? bestTicks_ : -1));
+    checkBudget(store, open);
     if (end == PassEnd::Exhausted && kind == Pass::Proof && best_) end = PassEnd::Proven;
     return end;
 }
@@ -298,6 +301,8 @@ Search::PassEnd Search::pass(Pass kind, std::uint64_t stateBudget) {
 SearchAnswer Search::run() {
     SearchAnswer answer;
     PassEnd end = pass(Pass::Quick, std::max<std::uint64_t>(budget_.states / QuickShare, 1));
+    // A first route as short as the bound at the start needs no proof.
+    if (end == PassEnd::FoundQuick && bestTicks_ <= startBound_) end = PassEnd::Proven;
     if (end == PassEnd::FoundQuick || (end == PassEnd::Stopped && stopped_ == SearchAnswer::Stop::States)) {
         stopped_ = SearchAnswer::Stop::None;
         end = pass(Pass::Proof, budget_.states);
