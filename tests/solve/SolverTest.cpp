@@ -175,6 +175,14 @@ std::string closedRoom() {
                                200);
 }
 
+TEST(Solver, ProvesTheClosedRoomCannotBeWon) {
+    const SolveResult result = solveField(closedRoom());
+    ASSERT_EQ(result.verdict, SolveVerdict::CannotBeWon) << result.reason;
+    EXPECT_EQ(result.proof, SolveProof::WholeSearch);
+    EXPECT_EQ(result.statesExplored, result.statesSeen);
+    EXPECT_GT(result.statesSeen, 100'000u);
+}
+
 TEST(Solver, StopsWhenCancelledFromAnotherThread) {
     std::stop_source stop;
     SolveResult result;
@@ -182,7 +190,7 @@ TEST(Solver, StopsWhenCancelledFromAnotherThread) {
         SolveOptions options;
         options.stop = stop.get_token();
         options.timeLimit = 60s;
-        result = solveField(closedRoom(), options);
+        result = solveField(slowField(), options);
     });
     std::this_thread::sleep_for(300ms);
     stop.request_stop();
@@ -234,7 +242,8 @@ TEST(Solver, CallsARouteTheShortestOnlyOnceItIsProven) {
     EXPECT_FALSE(found.shortest);
     EXPECT_EQ(found.stopped, SolveStop::StateBudget);
     EXPECT_NE(found.reason.find("lyhin löydetty"), std::string::npos) << found.reason;
-    EXPECT_EQ(solveVerdictText(found), "Kentän voi voittaa " + std::to_string(found.ticks) + " tikissä (lyhin löydetty).");
+    EXPECT_EQ(solveVerdictText(found),
+              "Kentän voi voittaa " + std::to_string(found.ticks) + " tikissä (lyhin löydetty).");
     EXPECT_TRUE(winsAtEveryPhase(bytes, found.route));
 
     const SolveResult proven = solveField(bytes);
