@@ -37,45 +37,51 @@ static_assert(BoardCells <= (1 << HeadBits));
 
 }  // namespace
 
+Moment momentAtStart(const Board& board) {
+    Moment moment;
+    moment.worm = {board.startWorm(), board.startGrowth(), board.startHeading()};
+    moment.food.assign(wordsFor(board.food().size()), 0);
+    for (std::size_t i = 0; i < board.food().size(); ++i) moment.food[i / 64] |= std::uint64_t{1} << (i % 64);
+    moment.shots = 0;
+    linkBody(moment);
+    return moment;
+}
+
+void linkBody(Moment& moment) {
+    const std::vector<Cell>& body = moment.worm.body;
+    moment.links.assign(wordsFor(2 * body.size()), 0);
+    for (std::size_t k = 0; k + 1 < body.size(); ++k)
+        moment.links[k / 32] |= std::uint64_t{stepDirection(body[k + 1], body[k])} << (2 * (k % 32));
+}
+
 PackedLayout::PackedLayout(std::int32_t winLength, std::size_t longest, std::size_t foodCount, int shotBits)
     : winLength_(winLength), longest_(std::max<std::size_t>(longest, 2)), foodCount_(foodCount), shotBits_(shotBits) {
     lengthBits_ = bitsFor(longest_);
     growthBits_ = bitsFor(static_cast<std::uint64_t>(std::max<std::int32_t>(winLength - 2, 1)));
-    linksAt_ = static_cast<std::size_t>(HeadBits + lengthBits_ + growthBits_);
-    foodAt_ = linksAt_ + 2 * (longest_ - 1);
-    shotsAt_ = foodAt_ + foodCount_;
-    const std::size_t bits = shotsAt_ + static_cast<std::size_t>(shotBits_);
+    shotsAt_ = static_cast<std::size_t>(HeadBits + lengthBits_ + growthBits_);
+    foodAt_ = shotsAt_ + static_cast<std::size_t>(shotBits_);
+    linksAt_ = foodAt_ + foodCount_;
+    const std::size_t bits = linksAt_ + 2 * (longest_ - 1);
     bytes_ = (bits + 7) / 8;
-    scratch_.assign(bits / 64 + 2, 0);
+    words_ = bits / 64 + 2;
+    scratch_.assign(words_, 0);
 }
 
 void PackedLayout::pack(const Moment& moment, std::uint8_t* out) const {
     std::uint64_t* words = scratch_.data();
-    std::fill(scratch_.begin(), scratch_.end(), 0);
-    const std::vector<Cell>& body = moment.worm.body;
-    const auto length = static_cast<std::int32_t>(body.size());
-    const std::int32_t enough = std::max(winLength_ - length, 1);
-    put(words, 0, HeadBits, body.front());
-    put(words, HeadBits, lengthBits_, body.size());
+    for (std::size_t w = 0; w < words_; ++w) words[w] = 0;
+    const std::size_t length = moment.worm.body.size();
+    const std::int32_t enough = std::max(winLength_ - static_cast<std::int32_t>(length), 1);
+    put(words, 0, HeadBits, moment.worm.body.front());
+    put(words, HeadBits, lengthBits_, length);
     put(words, static_cast<std::size_t>(HeadBits + lengthBits_), growthBits_,
         static_cast<std::uint64_t>(std::min(moment.worm.growth, enough)));
-    // The links, 32 to a word.
-    std::uint64_t links = 0;
-    std::size_t at = linksAt_;
-    int held = 0;
-    for (std::size_t k = 0; k + 1 < body.size(); ++k) {
-        links |= std::uint64_t{stepDirection(body[k + 1], body[k])} << (2 * held);
-        if (++held == 32) {
-            put(words, at, 64, links);
-            at += 64;
-            links = 0;
-            held = 0;
-        }
-    }
-    if (held > 0) put(words, at, 2 * held, links);
+    if (shotBits_ > 0) put(words, shotsAt_, shotBits_, moment.shots);
     for (std::size_t i = 0; i < foodCount_; i += 64)
         put(words, foodAt_ + i, static_cast<int>(std::min<std::size_t>(64, foodCount_ - i)), moment.food[i / 64]);
-    if (shotBits_ > 0) put(words, shotsAt_, shotBits_, moment.shots);
+    const std::size_t linkBits = 2 * (length - 1);
+    for (std::size_t i = 0; i < linkBits; i += 64)
+        put(words, linksAt_ + i, static_cast<int>(std::min<std::size_t>(64, linkBits - i)), moment.links[i / 64]);
     std::memcpy(out, words, bytes_);
 }
 
@@ -84,27 +90,24 @@ void PackedLayout::unpack(const std::uint8_t* in, Moment& moment) const {
     words[bytes_ / 8] = 0;
     std::memcpy(words, in, bytes_);
     const auto length = static_cast<std::size_t>(get(words, HeadBits, lengthBits_));
-    std::vector<Cell>& body = moment.worm.body;
-    body.resize(length);
-    body[0] = static_cast<Cell>(get(words, 0, HeadBits));
     moment.worm.growth =
         static_cast<std::int32_t>(get(words, static_cast<std::size_t>(HeadBits + lengthBits_), growthBits_));
-    std::uint64_t links = 0;
-    std::size_t at = linksAt_;
-    for (std::size_t k = 0; k + 1 < length; ++k) {
-        if (k % 32 == 0) {
-            links = get(words, at, static_cast<int>(std::min<std::size_t>(64, 2 * (length - 1 - k))));
-            at += 64;
-        }
-        const auto link = static_cast<std::uint8_t>(links & 3u);
-        links >>= 2;
-        body[k + 1] = static_cast<Cell>(body[k] - CellStep[link]);
-        if (k == 0) moment.worm.heading = link;
-    }
+    moment.shots = shotBits_ > 0 ? static_cast<std::uint32_t>(get(words, shotsAt_, shotBits_)) : 0;
     moment.food.resize(wordsFor(foodCount_));
     for (std::size_t i = 0; i < foodCount_; i += 64)
         moment.food[i / 64] = get(words, foodAt_ + i, static_cast<int>(std::min<std::size_t>(64, foodCount_ - i)));
-    moment.shots = shotBits_ > 0 ? static_cast<std::uint32_t>(get(words, shotsAt_, shotBits_)) : 0;
+    const std::size_t linkBits = 2 * (length - 1);
+    moment.links.assign(wordsFor(2 * length), 0);
+    for (std::size_t i = 0; i < linkBits; i += 64)
+        moment.links[i / 64] = get(words, linksAt_ + i, static_cast<int>(std::min<std::size_t>(64, linkBits - i)));
+    std::vector<Cell>& body = moment.worm.body;
+    body.resize(length);
+    body[0] = static_cast<Cell>(get(words, 0, HeadBits));
+    for (std::size_t k = 0; k + 1 < length; ++k) {
+        const auto link = static_cast<std::uint8_t>((moment.links[k / 32] >> (2 * (k % 32))) & 3u);
+        body[k + 1] = static_cast<Cell>(body[k] - CellStep[link]);
+    }
+    moment.worm.heading = length > 1 ? static_cast<std::uint8_t>(moment.links[0] & 3u) : std::uint8_t{Right};
 }
 
 Cell PackedLayout::headOf(const std::uint8_t* in) const {

@@ -8,17 +8,25 @@
 
 // A moment between two movement ticks as the search remembers it, packed into
 // a few bytes of a width fixed per field: the head's cell, the worm's length,
-// the growth it is owed, the direction of each link of the body (two bits),
-// which food is still there (a bit each) and the number of the shots (which
-// bricks stand and where the fireballs fly, at each phase of the fireball
-// timer; solve/ShotBook keeps them). Equal moments pack to equal bytes.
+// the growth it is owed, the number of the shots (which bricks stand and where
+// the fireballs fly, at each phase of the fireball timer; solve/ShotBook keeps
+// them), which food is still there (a bit each) and the direction of each link
+// of the body (two bits). Equal moments pack to equal bytes.
 namespace kiemurala::fast {
 
 struct Moment {
     Worm worm;
+    // The body's links, head first: link k, the step from segment k + 2 to
+    // segment k + 1, in bits 2k and 2k + 1. A step shifts them on by one link.
+    std::vector<std::uint64_t> links;
     std::vector<std::uint64_t> food;
     std::uint32_t shots = 0;
 };
+
+// The moment play starts: the board's worm, all its food, the shots numbered 0.
+Moment momentAtStart(const Board& board);
+// The links of the moment's body, from its cells.
+void linkBody(Moment& moment);
 
 class PackedLayout {
 public:
@@ -43,9 +51,10 @@ private:
     int shotBits_ = 0;
     int lengthBits_ = 0;
     int growthBits_ = 0;
-    std::size_t linksAt_ = 0;
-    std::size_t foodAt_ = 0;
     std::size_t shotsAt_ = 0;
+    std::size_t foodAt_ = 0;
+    std::size_t linksAt_ = 0;
+    std::size_t words_ = 0;
     std::size_t bytes_ = 0;
     mutable std::vector<std::uint64_t> scratch_;
 };

@@ -114,6 +114,17 @@ PhaseStepper::Result PhaseStepper::step(int fires, std::uint8_t heading, Moment&
               next.worm.body.begin() + 1);
     next.worm.growth = tick.growth;
     next.worm.heading = heading;
+    // The links move one on: the head's step is the first, and the tail's last goes unless it grew.
+    const std::size_t linkBits = 2 * (next.worm.body.size() - 1);
+    next.links.resize(wordsFor(linkBits + 2));
+    std::uint64_t carry = heading;
+    for (std::size_t w = 0; w < next.links.size(); ++w) {
+        const std::uint64_t word = w < moment.links.size() ? moment.links[w] : 0;
+        next.links[w] = (word << 2) | carry;
+        carry = word >> 62;
+    }
+    if (linkBits % 64 != 0) next.links[linkBits / 64] &= (std::uint64_t{1} << (linkBits % 64)) - 1;
+    for (std::size_t w = linkBits / 64 + (linkBits % 64 != 0 ? 1 : 0); w < next.links.size(); ++w) next.links[w] = 0;
     next.food = moment.food;
     if (tick.eaten >= 0) clearBit(next.food.data(), static_cast<std::size_t>(tick.eaten));
     if (tick.man >= 0) clearBit(next.food.data(), static_cast<std::size_t>(tick.man));

@@ -179,11 +179,7 @@ Search::PassEnd Search::pass(Pass kind, std::uint64_t stateBudget) {
     packed_.resize(layout_.bytes());
     const std::uint32_t weight = kind == Pass::Quick ? QuickWeight : 1;
 
-    Moment start;
-    start.worm = {board_.startWorm(), board_.startGrowth(), board_.startHeading()};
-    start.food.assign(wordsFor(board_.food().size()), 0);
-    for (std::size_t i = 0; i < board_.food().size(); ++i) start.food[i / 64] |= std::uint64_t{1} << (i % 64);
-    start.shots = 0;
+    const Moment start = momentAtStart(board_);
     const std::uint32_t startBound = bound_.ticksToWin(start);
     startBound_ = startBound;
     if (startBound == LowerBound::Never) return PassEnd::Exhausted;

@@ -72,11 +72,7 @@ void playOne(std::uint64_t seed, int& won, int& died, int& splitDeaths, int& fir
         board->winLength(), std::max<std::size_t>(3, static_cast<std::size_t>(std::max(board->winLength() - 1, 2))),
         board->food().size(), 20);
     std::vector<std::uint8_t> packed(layout.bytes());
-    Moment moment;
-    moment.worm = {board->startWorm(), board->startGrowth(), board->startHeading()};
-    moment.food.assign(fast::wordsFor(board->food().size()), ~std::uint64_t{0});
-    for (std::size_t i = board->food().size(); i < moment.food.size() * 64; ++i) fast::clearBit(moment.food.data(), i);
-    moment.shots = 0;
+    Moment moment = fast::momentAtStart(*board);
     const PlayStyle style{0.4, 0.1, 0};
 
     for (int tick = 0; tick < 150; ++tick) {

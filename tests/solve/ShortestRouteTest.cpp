@@ -63,10 +63,7 @@ std::int64_t firstWinningTick(const std::string& bytes) {
     const fast::PackedLayout layout(
         board->winLength(), std::max<std::size_t>(3, static_cast<std::size_t>(std::max(board->winLength() - 1, 2))),
         board->food().size(), 24);
-    Moment start;
-    start.worm = {board->startWorm(), board->startGrowth(), board->startHeading()};
-    start.food.assign(fast::wordsFor(board->food().size()), 0);
-    for (std::size_t i = 0; i < board->food().size(); ++i) start.food[i / 64] |= std::uint64_t{1} << (i % 64);
+    const Moment start = fast::momentAtStart(*board);
     std::vector<std::uint8_t> packed(layout.bytes());
     auto key = [&](const Moment& m) {
         layout.pack(m, packed.data());
