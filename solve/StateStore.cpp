@@ -18,6 +18,16 @@ std::uint32_t tagOf(std::uint64_t hash) {
 StateStore::StateStore(std::size_t recordBytes) : recordBytes_(recordBytes) {}
 
 std::uint64_t StateStore::hash(const std::uint8_t* bytes, std::size_t size) {
+    if (size <= 16) {
+        // Most states: two words, the bytes past the record read as zero.
+        std::uint64_t words[3] = {0, 0, 0};
+        std::memcpy(words, bytes, size);
+        std::uint64_t h = (words[0] ^ 0x243F6A8885A308D3ull) * 0x9E3779B97F4A7C15ull;
+        h = (h ^ (h >> 29) ^ words[1]) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+        h *= 0x94D049BB133111EBull;
+        return h ^ (h >> 32);
+    }
     std::uint64_t h = 0x243F6A8885A308D3ull ^ size;
     std::size_t at = 0;
     for (; at + 8 <= size; at += 8) {
