@@ -25,7 +25,7 @@
 namespace kiemurala::fast {
 
 struct SearchBudget {
-    std::uint64_t states = 4'000'000;
+    std::uint64_t states = 16'000'000;
     std::uint64_t memoryBytes = std::uint64_t{400} << 20;
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
     std::stop_token stop;
