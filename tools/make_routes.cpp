@@ -1,6 +1,8 @@
 // Writes the library's routes: for every map source NAME.map of a folder, the
 // solver's route that wins the field in the fewest movement ticks there are,
-// proven so by the solver, beside it as NAME.kmr.
+// proven so by the solver, beside it as NAME.kmr. Where the solver's budget
+// runs out before the proof, the route is the shortest it found: its first
+// comment says so ("lyhin löydetty"), and the field is named on standard error.
 //   make_routes tools/fields
 #include <algorithm>
 #include <filesystem>
@@ -30,15 +32,15 @@ int main(int argc, char* argv[]) {
             kiemurala::SolveOptions options;
             options.timeLimit = std::chrono::minutes(5);
             const kiemurala::SolveResult result = kiemurala::solveField(kiemurala::fieldmap::fieldFile(map), options);
-            if (result.verdict != kiemurala::SolveVerdict::Won || !result.shortest)
+            if (result.verdict != kiemurala::SolveVerdict::Won)
                 throw std::runtime_error(kiemurala::solveVerdictText(result) + " " + result.reason);
+            if (!result.shortest) std::cerr << path.string() << ": not proven the shortest: " << result.reason << "\n";
             const fs::path out = fs::path(path).replace_extension(".kmr");
             std::ofstream file(out, std::ios::binary);
             file << kiemurala::writeRoute(result.route,
                                           {map.name + ": " + kiemurala::solveVerdictText(result), result.reason,
-                                           "The solver's route (make_routes), the shortest there is: \"N: KEYS\", the "
-                                           "keys typed after N movement "
-                                           "ticks."});
+                                           "The solver's route (make_routes): \"N: KEYS\", the keys typed after N "
+                                           "movement ticks."});
             if (!file) throw std::runtime_error("cannot write " + out.string());
             std::cout << out.filename().string() << ": " << result.ticks << " ticks, " << result.statesExplored
                       << " states, " << result.elapsed.count() / 1000 << " ms\n";
