@@ -218,12 +218,15 @@ Search::PassEnd Search::pass(Pass kind, std::uint64_t stateBudget) {
             continue;
         }
         // Every move first, each result packed and its slot asked for; then each looked up.
+        // The moves of fewest keys come last: of the states they reach, those of
+        // equal priority and ticks are looked at first, so that of routes of
+        // equal length the search tends to the one with the fewest keys.
         const std::uint8_t heading = current_.worm.heading;
         const auto turns = turnsFrom(heading);
-        bool quickWin = false;
+        std::optional<Move> win;
         std::size_t count = 0;
-        for (int fires = 0; fires <= volley && !quickWin; ++fires)
-            for (const std::uint8_t to : {heading, turns[0], turns[1]}) {
+        for (int fires = volley; fires >= 0; --fires)
+            for (const std::uint8_t to : {turns[1], turns[0], heading}) {
                 if (children_.size() <= count) children_.emplace_back();
                 Child& child = children_[count];
                 const PhaseStepper::Result result = stepper_.step(fires, to, child.moment);
@@ -233,10 +236,8 @@ Search::PassEnd Search::pass(Pass kind, std::uint64_t stateBudget) {
                     continue;
                 }
                 if (result == PhaseStepper::Result::Won) {
-                    if ((!best_ || ticks < bestTicks_) && won(store, entry.state, {fires, to}) && kind == Pass::Quick) {
-                        quickWin = true;
-                        break;
-                    }
+                    // Of the winning moves, the one of fewest keys: they come later.
+                    win = Move{fires, to};
                     continue;
                 }
                 if ((child.moment.shots >> layout_.shotBits()) != 0) {
@@ -254,6 +255,8 @@ Search::PassEnd Search::pass(Pass kind, std::uint64_t stateBudget) {
                 store.prefetch(child.hash);
                 ++count;
             }
+        const bool quickWin =
+            win && (!best_ || ticks < bestTicks_) && won(store, entry.state, *win) && kind == Pass::Quick;
         for (std::size_t i = 0; i < count && !quickWin; ++i) {
             Child& child = children_[i];
             const auto [state, isNew] = store.find(child.packed.data(), child.hash);
