@@ -1,8 +1,12 @@
 // How fast the solver answers, and how much memory it takes: each field of the
-// library, the two samples, a small closed room that cannot be won, and, with
-// --full, a field far too big to solve, until a budget runs out. Each
-// case runs in a child process of its own, so that its peak resident memory is
-// its own. One core.
+// library, the two samples, a small closed room that cannot be won, the
+// starting field at every win length from 20 to 45, and, with --full, a field
+// far too big to solve, until a budget runs out. Beside the solver as it is,
+// the same fields are solved the way it was done before it had fast rules of
+// its own (solveFieldByGame: one real game set to each state and stepped by
+// its handlers), and the ratio of their speeds is given. Each run is in a child
+// process of its own, so that its peak resident memory is its own. One core;
+// times are processor time.
 //   kiemurala_solve_bench [--full]
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -10,12 +14,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "editor/FieldFile.h"
 #include "editor/LibraryIndex.h"
+#include "model/StartingField.h"
+#include "solve/GameStepSolver.h"
 #include "solve/Solver.h"
 
 namespace {
@@ -26,6 +34,7 @@ struct Case {
     std::string name;
     std::string bytes;
     SolveOptions options;
+    bool old = true;  // also solved the old way
 };
 
 std::string readWhole(const std::string& path) {
@@ -70,10 +79,17 @@ std::string slowField() {
     return fieldBytes(rows, 3 + apples + 2, 200);
 }
 
-const char* verdictWord(SolveVerdict verdict) {
-    switch (verdict) {
+// The field the program starts with, saved at a win length and the spin box's interval.
+std::string startingField(int winLength) {
+    Field field;
+    createStartingField(field);
+    return FieldFile::write(field, winLength, 200);
+}
+
+const char* verdictWord(const SolveResult& result) {
+    switch (result.verdict) {
         case SolveVerdict::Won:
-            return "won";
+            return result.shortest ? "shortest" : "won";
         case SolveVerdict::CannotBeWon:
             return "cannot be won";
         case SolveVerdict::Undecided:
@@ -84,20 +100,60 @@ const char* verdictWord(SolveVerdict verdict) {
     return "";
 }
 
-// Prints the case's line; gives its time in milliseconds.
-double runCase(const Case& c) {
+double processorSeconds() {
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+// What one run tells its parent.
+struct Run {
+    double seconds = 0;
+    double perSecond = 0;
+};
+
+Run runNew(const Case& c) {
+    const double before = processorSeconds();
     const SolveResult result = solveField(c.bytes, c.options);
+    const double seconds = processorSeconds() - before;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const double ms = static_cast<double>(result.elapsed.count()) / 1000.0;
-    std::printf("| %-24s | %-13s | %5lld | %9llu | %9llu | %8.1f | %9.0f | %7.1f |\n", c.name.c_str(),
-                verdictWord(result.verdict), static_cast<long long>(result.ticks),
-                static_cast<unsigned long long>(result.statesExplored),
-                static_cast<unsigned long long>(result.statesSeen), ms,
-                ms > 0 ? static_cast<double>(result.statesExplored) * 1000.0 / ms : 0.0,
-                static_cast<double>(usage.ru_maxrss) / 1024.0);
+    const double perSecond = seconds > 0 ? static_cast<double>(result.statesExplored) / seconds : 0.0;
+    std::printf(
+        "| %-24s | %-13s | %5lld | %9llu | %9llu | %8.1f | %10.0f | %6.1f | %7.1f |", c.name.c_str(),
+        verdictWord(result), static_cast<long long>(result.ticks),
+        static_cast<unsigned long long>(result.statesExplored), static_cast<unsigned long long>(result.statesSeen),
+        seconds * 1000, perSecond,
+        result.statesSeen > 0 ? static_cast<double>(result.searchBytes) / static_cast<double>(result.statesSeen) : 0.0,
+        static_cast<double>(usage.ru_maxrss) / 1024.0);
     std::fflush(stdout);
-    return ms;
+    return {seconds, perSecond};
+}
+
+Run runOld(const Case& c) {
+    const double before = processorSeconds();
+    const SolveResult result = solveFieldByGame(c.bytes, c.options);
+    const double seconds = processorSeconds() - before;
+    return {seconds, seconds > 0 ? static_cast<double>(result.statesExplored) / seconds : 0.0};
+}
+
+// Runs `run` in a child process; false when it failed.
+template <class Fn>
+bool inChild(Fn run, Run& told) {
+    int channel[2];
+    if (pipe(channel) != 0) return false;
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        const Run r = run();
+        if (write(channel[1], &r, sizeof r) != sizeof r) std::_Exit(1);
+        std::_Exit(0);
+    }
+    close(channel[1]);
+    const bool read_ = read(channel[0], &told, sizeof told) == sizeof told;
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return read_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace
@@ -118,42 +174,36 @@ int main(int argc, char* argv[]) {
     for (const char* name : {"esimerkki-alkukentta", "esimerkki-puutarha"})
         cases.push_back({name, readWhole(library + name + ".kmu"), {}});
     cases.push_back({"closed room, 39 cells", closedRoom(), {}});
+    // The old way answers the starting field up to 41; beyond, it only spends its 10 s.
+    for (int winLength = 20; winLength <= 45; ++winLength)
+        cases.push_back(
+            {"starting field, " + std::to_string(winLength), startingField(winLength), {}, winLength <= 41});
     if (full) {
         // What the default budget lets a search take: first as it is (10 s), then
         // without the time limit, until the states or the memory run out.
         cases.push_back({"too big, default budget", slowField(), {}});
         SolveOptions noTimeLimit;
         noTimeLimit.timeLimit = std::chrono::hours(1);
-        cases.push_back({"too big, no time limit", slowField(), noTimeLimit});
+        cases.push_back({"too big, no time limit", slowField(), noTimeLimit, false});
     }
 
     std::printf(
-        "| field                    | verdict       | ticks |  explored |      seen |       ms |  states/s | peak MB "
-        "|\n");
-    std::printf("|---|---|---:|---:|---:|---:|---:|---:|\n");
+        "| field                    | answer        | ticks |  explored |      seen |       ms |   states/s | B/state "
+        "| peak MB | old states/s | ratio |\n");
+    std::printf("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     std::vector<double> libraryTimes;
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        int channel[2];
-        if (pipe(channel) != 0) return 2;
-        std::fflush(stdout);
-        const pid_t child = fork();
-        if (child == 0) {
-            close(channel[0]);
-            const double ms = runCase(cases[i]);
-            if (write(channel[1], &ms, sizeof ms) != sizeof ms) std::_Exit(1);
-            std::_Exit(0);
-        }
-        close(channel[1]);
-        double ms = 0;
-        const bool told = read(channel[0], &ms, sizeof ms) == sizeof ms;
-        close(channel[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (!told || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        Run fresh, old;
+        if (!inChild([&] { return runNew(cases[i]); }, fresh)) {
             std::printf("| %s | failed |\n", cases[i].name.c_str());
             continue;
         }
-        if (i < libraryFields) libraryTimes.push_back(ms);
+        if (cases[i].old && inChild([&] { return runOld(cases[i]); }, old))
+            std::printf(" %12.0f | %5.1f |\n", old.perSecond,
+                        old.perSecond > 0 ? fresh.perSecond / old.perSecond : 0.0);
+        else
+            std::printf("              |       |\n");
+        if (i < libraryFields) libraryTimes.push_back(fresh.seconds * 1000);
     }
     std::sort(libraryTimes.begin(), libraryTimes.end());
     if (!libraryTimes.empty() && libraryTimes.size() == libraryFields) {

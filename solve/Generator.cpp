@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "solve/Solver.h"
+#include "solve/GameStepSolver.h"
 
 namespace kiemurala {
 
@@ -285,7 +285,9 @@ GenerateResult generateField(std::uint64_t seed, Grade grade, std::stop_token st
         // Only the state budget bounds the work, so the answer is the same on every machine.
         options.timeLimit = std::chrono::minutes(10);
         options.stop = stop;
-        SolveResult solved = solveField(bytes, options);
+        // Graded by the route that the guided search over the real game finds
+        // first, as fields always were: a seed gives the field it always gave.
+        SolveResult solved = solveFieldByGame(bytes, options);
         statesLeft -= std::min(statesLeft, std::max<std::uint64_t>(solved.statesSeen, 1));
         if (solved.verdict != SolveVerdict::Won) continue;
         const GradeMeasure measure = measureField(bytes, solved.route, solved.ticks);

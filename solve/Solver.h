@@ -14,18 +14,22 @@ namespace kiemurala {
 //   SolveResult result = solveField(FieldFile::write(field, winLength, interval));
 //
 // It plays a new game on the field (the worm a new game lays: head at column
-// 4, row 2, heading right) through the game's own rules and searches the
-// states the game can reach, move by move: each movement interval some fire
-// keys and at most one turn. It answers with exactly one of
+// 4, row 2, heading right) by the fast form of the game's rules (solve/FastTick)
+// and searches the states the game can reach, move by move: each movement
+// interval some fire keys and at most one turn (solve/ShortestSearch). It
+// answers with exactly one of
 //   - Won: a route that wins at every phase of the 300 ms fireball timer,
-//     replayed at every phase (replayAtEveryPhase) before it is returned;
+//     replayed through the game's own rules at every phase (replayAtEveryPhase)
+//     before it is returned. `shortest` says that no route of fewer movement
+//     ticks wins at every phase, proven by the search; otherwise the budget
+//     ran out first, and the route is the shortest the search found;
 //   - CannotBeWon, with its proof: the field check says so, or the search
 //     visited every state the game can reach and none won;
-//   - Undecided: a budget ran out (time, states, memory) or it was cancelled.
+//   - Undecided: a budget ran out (time, states, memory) or it was cancelled
+//     before any route was found.
 // (NotLoaded only when the bytes are not a field file that the load command reads.)
-// It prefers routes of few ticks, but a route found beats none. The same bytes
-// give the same answer and the same route on every run and every machine,
-// unless the time limit or a cancellation cuts the search short.
+// The same bytes give the same answer and the same route on every run and
+// every machine, unless the time limit or a cancellation cuts the search short.
 //
 // It needs no window and keeps no state between calls; it works on its own
 // copy of the field, so a background thread may run it while the window goes
@@ -39,8 +43,9 @@ enum class SolveStop { None, TimeLimit, StateBudget, MemoryBudget, Cancelled, Un
 
 struct SolveOptions {
     // The work budget: distinct states the search may remember. The answer
-    // within it does not depend on the machine.
-    std::uint64_t stateBudget = 4'000'000;
+    // within it does not depend on the machine. A state takes some 20 to 30
+    // bytes, so the memory budget below holds about this many.
+    std::uint64_t stateBudget = 16'000'000;
     // The outer bound in time.
     std::chrono::milliseconds timeLimit{10'000};
     // What its tables may take.
@@ -52,12 +57,14 @@ struct SolveResult {
     SolveVerdict verdict = SolveVerdict::Undecided;
     Route route;             // for Won
     std::int64_t ticks = 0;  // for Won: the movement tick that wins
+    bool shortest = false;   // for Won: no route of fewer ticks wins at every phase, proven
     SolveProof proof = SolveProof::None;
     SolveStop stopped = SolveStop::None;
     // One line for a panel, Finnish: the proof's reason, the route's length, or why it stopped.
     std::string reason;
     std::uint64_t statesExplored = 0;  // states whose moves were tried
     std::uint64_t statesSeen = 0;      // distinct states met
+    std::uint64_t searchBytes = 0;     // what the search's tables took at most
     std::chrono::microseconds elapsed{0};
 };
 
@@ -65,7 +72,7 @@ struct SolveResult {
 // its win length and interval.
 SolveResult solveField(std::string fieldFileBytes, const SolveOptions& options = {});
 
-// The verdict in a few Finnish words, e.g. "Kentän voi voittaa 57 tikissä."
+// The verdict in a few Finnish words, e.g. "Kentän voi voittaa 57 tikissä (lyhin mahdollinen)."
 std::string solveVerdictText(const SolveResult& result);
 
 }  // namespace kiemurala

@@ -1,5 +1,8 @@
 // Writes the library's routes: for every map source NAME.map of a folder, the
-// solver's route that wins the field, beside it as NAME.kmr.
+// solver's route that wins the field in the fewest movement ticks there are,
+// proven so by the solver, beside it as NAME.kmr. Where the solver's budget
+// runs out before the proof, the route is the shortest it found: its first
+// comment says so ("lyhin löydetty"), and the field is named on standard error.
 //   make_routes tools/fields
 #include <algorithm>
 #include <filesystem>
@@ -31,12 +34,13 @@ int main(int argc, char* argv[]) {
             const kiemurala::SolveResult result = kiemurala::solveField(kiemurala::fieldmap::fieldFile(map), options);
             if (result.verdict != kiemurala::SolveVerdict::Won)
                 throw std::runtime_error(kiemurala::solveVerdictText(result) + " " + result.reason);
+            if (!result.shortest) std::cerr << path.string() << ": not proven the shortest: " << result.reason << "\n";
             const fs::path out = fs::path(path).replace_extension(".kmr");
             std::ofstream file(out, std::ios::binary);
-            file << kiemurala::writeRoute(
-                result.route,
-                {map.name + ": " + kiemurala::solveVerdictText(result), result.reason,
-                 "The solver's route (make_routes): \"N: KEYS\", the keys typed after N movement ticks."});
+            file << kiemurala::writeRoute(result.route,
+                                          {map.name + ": " + kiemurala::solveVerdictText(result), result.reason,
+                                           "The solver's route (make_routes): \"N: KEYS\", the keys typed after N "
+                                           "movement ticks."});
             if (!file) throw std::runtime_error("cannot write " + out.string());
             std::cout << out.filename().string() << ": " << result.ticks << " ticks, " << result.statesExplored
                       << " states, " << result.elapsed.count() / 1000 << " ms\n";

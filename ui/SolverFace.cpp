@@ -182,7 +182,9 @@ QString SolverFace::answerLine(const kiemurala::SolveResult& result, std::int32_
         case kiemurala::SolveVerdict::Won: {
             QString length = recordsText::ticks(result.ticks);
             if (intervalMs > 0) length += QStringLiteral(" eli ") + recordsText::duration(result.ticks * intervalMs);
-            return QString::fromUtf8("Ratkaisija löysi voittavan reitin: ") + length +
+            // Whether the search proved that no route is shorter, or ran out of time first.
+            const QString shortest = QString::fromUtf8(result.shortest ? ", lyhin mahdollinen" : ", lyhin löydetty");
+            return QString::fromUtf8("Ratkaisija löysi voittavan reitin: ") + length + shortest +
                    QString::fromUtf8(". Katso se: Ctrl+R");
         }
         case kiemurala::SolveVerdict::CannotBeWon:

@@ -29,9 +29,12 @@ field() {  # NAME WIN INTERVAL CELL...
 # A field that can be won: the verdict, then the route, which is the one the library ships.
 solve "$fields/03-tiiliportti.kmu"
 expect_code 0 "a library field"
-head -n 1 "$work/out" | grep -qE "^# $fields/03-tiiliportti.kmu: Kentän voi voittaa [0-9]+ tikissä\.$" ||
+# The search proves that no route of fewer ticks wins, and says so.
+head -n 1 "$work/out" | grep -qE "^# $fields/03-tiiliportti.kmu: Kentän voi voittaa [0-9]+ tikissä \(lyhin mahdollinen\)\.$" ||
     fail "a library field: first line is \"$(head -n 1 "$work/out")\""
 expect_start "$work/out" "# Voittava reitti: " "a library field"
+grep -qE "^# Voittava reitti: [0-9]+ tikkiä, [0-9]+ näppäintä, lyhin mahdollinen\.$" "$work/out" ||
+    fail "a library field: the reason does not say the route is the shortest"
 grep -v '^#' "$work/out" >"$work/route"
 grep -v '^#' "$routes/03-tiiliportti.kmr" >"$work/shipped"
 cmp -s "$work/route" "$work/shipped" || fail "a library field: the route is not the shipped one: $(diff "$work/route" "$work/shipped" | head -5)"

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -16,13 +15,7 @@ namespace kiemurala {
 namespace {
 
 std::string sampleField(const std::string& name) {
-<<<<<<< HEAD
     std::ifstream in(std::string(KIEMURALA_SOURCE_DIR "/assets/tallennukset/") + name, std::ios::binary);
-=======
-    // As a path, not a chain of string additions, which GCC 12 at -O2 takes for
-    // an overflow (-Warray-bounds) when the source folder's name is short.
-    std::ifstream in(std::filesystem::path(KIEMURALA_SOURCE_DIR) / "assets" / "tallennukset" / name, std::ios::binary);
->>>>>>> travel
     EXPECT_TRUE(in.good()) << name;
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

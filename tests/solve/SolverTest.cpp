@@ -46,6 +46,8 @@ TEST_P(SolverFixtures, AnswerAsTheRulesSay) {
                                  << writeRoute(result.route);
         EXPECT_EQ(replay.wonAtTick, result.ticks) << fixture.what;
         EXPECT_EQ(result.stopped, SolveStop::None);
+        // Small fields are searched through: no route of fewer ticks wins.
+        EXPECT_TRUE(result.shortest) << fixture.what;
     }
     // A whole search looked at every state it met.
     if (result.proof == SolveProof::WholeSearch) {
@@ -173,6 +175,14 @@ std::string closedRoom() {
                                200);
 }
 
+TEST(Solver, ProvesTheClosedRoomCannotBeWon) {
+    const SolveResult result = solveField(closedRoom());
+    ASSERT_EQ(result.verdict, SolveVerdict::CannotBeWon) << result.reason;
+    EXPECT_EQ(result.proof, SolveProof::WholeSearch);
+    EXPECT_EQ(result.statesExplored, result.statesSeen);
+    EXPECT_GT(result.statesSeen, 100'000u);
+}
+
 TEST(Solver, StopsWhenCancelledFromAnotherThread) {
     std::stop_source stop;
     SolveResult result;
@@ -180,7 +190,7 @@ TEST(Solver, StopsWhenCancelledFromAnotherThread) {
         SolveOptions options;
         options.stop = stop.get_token();
         options.timeLimit = 60s;
-        result = solveField(closedRoom(), options);
+        result = solveField(slowField(), options);
     });
     std::this_thread::sleep_for(300ms);
     stop.request_stop();
@@ -219,6 +229,30 @@ TEST(Solver, SaysUndecidedWhenABudgetRunsOut) {
     SolveOptions littleMemory;
     littleMemory.memoryBudget = 1 << 20;
     EXPECT_EQ(solveField(slowField(), littleMemory).stopped, SolveStop::MemoryBudget);
+}
+
+TEST(Solver, CallsARouteTheShortestOnlyOnceItIsProven) {
+    // The quick search finds a route in a few hundred states; proving that none
+    // is shorter takes tens of thousands, more than this budget allows.
+    const std::string bytes = libraryField("03-tiiliportti");
+    SolveOptions fewStates;
+    fewStates.stateBudget = 8000;
+    const SolveResult found = solveField(bytes, fewStates);
+    ASSERT_EQ(found.verdict, SolveVerdict::Won) << found.reason;
+    EXPECT_FALSE(found.shortest);
+    EXPECT_EQ(found.stopped, SolveStop::StateBudget);
+    EXPECT_NE(found.reason.find("lyhin löydetty"), std::string::npos) << found.reason;
+    EXPECT_EQ(solveVerdictText(found),
+              "Kentän voi voittaa " + std::to_string(found.ticks) + " tikissä (lyhin löydetty).");
+    EXPECT_TRUE(winsAtEveryPhase(bytes, found.route));
+
+    const SolveResult proven = solveField(bytes);
+    ASSERT_EQ(proven.verdict, SolveVerdict::Won) << proven.reason;
+    EXPECT_TRUE(proven.shortest);
+    EXPECT_LE(proven.ticks, found.ticks);
+    EXPECT_NE(proven.reason.find("lyhin mahdollinen"), std::string::npos) << proven.reason;
+    EXPECT_EQ(solveVerdictText(proven),
+              "Kentän voi voittaa " + std::to_string(proven.ticks) + " tikissä (lyhin mahdollinen).");
 }
 
 TEST(Solver, SaysWhyBytesAreNotAField) {

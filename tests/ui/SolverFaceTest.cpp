@@ -16,9 +16,20 @@ namespace {
 
 // Apples in reach: won in a few ticks.
 const std::vector<std::string> Apples{"", ".SSH..O..O", "", "......O"};
-// A closed room whose whole search takes seconds.
-const std::vector<std::string> ClosedRoom{".SSH...OPP", ".O....O..P", "....O...OP",
-                                          ".O.....O.P", "PKPKPKPKPP", "PPPPPPPPPP"};
+// Apples all over the field, and a candy in a pocket at the right border that
+// the check counts but no worm can use: a search of minutes.
+std::vector<std::string> tooBig(std::int32_t& winLength) {
+    std::vector<std::string> rows(40, std::string(66, '.'));
+    rows[1] = ".SSH" + std::string(62, '.');
+    int apples = 0;
+    for (std::size_t row = 4; row < 38; row += 3)
+        for (std::size_t column = 5; column < 60; column += 4, ++apples) rows[row][column] = 'O';
+    rows[19][65] = 'P';
+    rows[20][65] = 'K';
+    rows[21][65] = 'P';
+    winLength = 3 + apples + 2;
+    return rows;
+}
 
 class SolverFaceTest : public WindowTest {
 protected:
@@ -54,6 +65,9 @@ TEST_F(SolverFaceTest, TheFirstLineFollowsTheFieldAndItsSettings) {
     EXPECT_TRUE(line.startsWith(qs("Ratkaisija löysi voittavan reitin: ") + recordsText::ticks(won->ticks)))
         << line.toStdString();
     EXPECT_TRUE(line.contains(recordsText::duration(won->ticks * 200))) << line.toStdString();
+    // So small a field is searched through: the route is the shortest there is.
+    EXPECT_TRUE(won->shortest);
+    EXPECT_TRUE(line.endsWith(qs(", lyhin mahdollinen. Katso se: Ctrl+R"))) << line.toStdString();
     // The check's verdict stays below it, a line of its own.
     ASSERT_FALSE(form->findingsPanel()->lines().isEmpty());
     EXPECT_FALSE(form->findingsPanel()->lines().contains(line));
@@ -86,9 +100,11 @@ TEST_F(SolverFaceTest, AChangeCancelsTheSearchUnderWayWithoutWaitingForIt) {
     slow.timeLimit = std::chrono::minutes(5);
     solver()->setOptions(slow);
     solver()->setPause(0);
-    load(ClosedRoom, 13, 200);
+    std::int32_t winLength = 0;
+    const std::vector<std::string> rows = tooBig(winLength);
+    load(rows, winLength, 200);
     ASSERT_TRUE(waitUntil([&] { return solver()->runner().waiting(); }));
-    // The search under way would take seconds; no new one starts for a while.
+    // The search under way would take minutes; no new one starts for a while.
     solver()->setPause(60000);
 
     form->SpinEdit2->setValue(210);
@@ -118,6 +134,18 @@ TEST_F(SolverFaceTest, AnAnswerForAFieldThatHasChangedSinceIsDropped) {
     const SolveResult* seven = awaitAnswer();
     ASSERT_NE(seven, nullptr);
     EXPECT_NE(topLines().front(), SolverFace::workingLine());
+}
+
+TEST_F(SolverFaceTest, TheLineSaysWhetherNoShorterRouteWins) {
+    SolveResult won;
+    won.verdict = SolveVerdict::Won;
+    won.ticks = 57;
+    const QString length = qs("Ratkaisija löysi voittavan reitin: ") + recordsText::ticks(57) + qs(" eli ") +
+                           recordsText::duration(57 * 200);
+    for (const auto& [shortest, words] : {std::pair{true, "lyhin mahdollinen"}, std::pair{false, "lyhin löydetty"}}) {
+        won.shortest = shortest;
+        EXPECT_EQ(SolverFace::answerLine(won, 200), length + qs(", ") + qs(words) + qs(". Katso se: Ctrl+R"));
+    }
 }
 
 TEST_F(SolverFaceTest, CtrlRWithoutARouteForTheFieldAsItStandsDoesNothing) {

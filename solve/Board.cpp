@@ -1,0 +1,119 @@
+#include "solve/Board.h"
+
+#include "model/Direction.h"
+#include "model/Kind.h"
+
+namespace kiemurala::fast {
+
+std::optional<Cell> cellOfPoint(Point p) {
+    if (p.x % CellSize != 0 || p.y % CellSize != 0) return std::nullopt;
+    const int column = p.x / CellSize, row = p.y / CellSize;
+    if (column < 0 || column >= BoardColumns || row < 0 || row >= BoardRows) return std::nullopt;
+    return cellAt(column, row);
+}
+
+Point pointOf(Cell cell) {
+    return {columnOf(cell) * CellSize, rowOf(cell) * CellSize};
+}
+
+Cell stepFrom(Cell cell, std::uint8_t direction) {
+    const int column = columnOf(cell), row = rowOf(cell);
+    switch (direction) {
+        case Right:
+            return column + 1 < BoardColumns ? cellAt(column + 1, row) : NoCell;
+        case Left:
+            return column > 0 ? cellAt(column - 1, row) : NoCell;
+        case Up:
+            return row > 0 ? cellAt(column, row - 1) : NoCell;
+        default:
+            return row + 1 < BoardRows ? cellAt(column, row + 1) : NoCell;
+    }
+}
+
+namespace {
+
+std::optional<std::uint8_t> directionOfWord(std::string_view word) {
+    if (word == kiemurala::Direction::Right) return Right;
+    if (word == kiemurala::Direction::Left) return Left;
+    if (word == kiemurala::Direction::Up) return Up;
+    if (word == kiemurala::Direction::Down) return Down;
+    return std::nullopt;
+}
+
+std::optional<std::uint8_t> stepBetween(Cell from, Cell to) {
+    for (std::uint8_t d = 0; d < 4; ++d)
+        if (stepFrom(from, d) == to) return d;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Board> Board::of(const Game& game) {
+    Board board;
+    const Field& field = game.field();
+    bool held = true;
+    std::vector<std::uint16_t> men;
+    field.forEach([&](const ObjectView& object) {
+        if (!held || object.Tag == Kind::None || object.Tag == Kind::Segment) return;
+        const auto cell = cellOfPoint({object.Left, object.Top});
+        // Everything a load lays lies on a cell of the field, alone, and measures 10 x 10.
+        if (!cell || !onField(*cell) || object.Width != CellSize || object.Height != CellSize ||
+            board.cells_[*cell] != 0 || board.foodAt_[*cell] >= 0 || board.brickAt_[*cell] >= 0) {
+            held = false;
+            return;
+        }
+        switch (object.Tag) {
+            case Kind::Block:
+                board.cells_[*cell] = BlockFlag;
+                break;
+            case Kind::Brick:
+                board.brickAt_[*cell] = static_cast<std::int16_t>(board.brickCells_.size());
+                board.brickCells_.push_back(*cell);
+                break;
+            case Kind::Apple:
+            case Kind::Candy:
+            case Kind::Man: {
+                const std::int32_t growth = object.Tag == Kind::Apple ? 1 : object.Tag == Kind::Candy ? 3 : 2;
+                board.foodAt_[*cell] = static_cast<std::int16_t>(board.food_.size());
+                if (object.Tag == Kind::Man) men.push_back(static_cast<std::uint16_t>(board.food_.size()));
+                board.food_.push_back({object.Tag, growth, *cell});
+                break;
+            }
+            default:
+                // Fireballs, explosions and spent fireballs only come from play.
+                held = false;
+        }
+    });
+    if (!held) return std::nullopt;
+    board.menNewestFirst_.assign(men.rbegin(), men.rend());
+    board.rings_.resize(board.food_.size());
+    for (std::size_t i = 0; i < board.food_.size(); ++i)
+        for (std::size_t k = 0; k < NeighbourOffsets.size(); ++k) {
+            // A cell of the field has all eight neighbours on the board.
+            const Point p = pointOf(board.food_[i].cell) + NeighbourOffsets[k];
+            board.rings_[i][k] = *cellOfPoint(p);
+        }
+
+    // The worm: segments side by side on the field, none twice, heading from the neck to the head.
+    const GameState& state = game.state();
+    const std::size_t length = field.chainLength();
+    if (length < 2 || static_cast<std::int64_t>(length) != state.Pituus || state.Kasvu < 0 ||
+        field.countOfKind(Kind::Segment) != length)
+        return std::nullopt;
+    for (std::size_t k = 1; k <= length; ++k) {
+        const auto cell = cellOfPoint(field.chainPosition(k));
+        if (!cell || !onField(*cell)) return std::nullopt;
+        for (const Cell seen : board.startWorm_)
+            if (seen == *cell) return std::nullopt;
+        if (!board.startWorm_.empty() && !stepBetween(*cell, board.startWorm_.back())) return std::nullopt;
+        board.startWorm_.push_back(*cell);
+    }
+    const auto heading = directionOfWord(state.Suunta);
+    if (!heading || stepBetween(board.startWorm_[1], board.startWorm_[0]) != heading) return std::nullopt;
+    board.startHeading_ = *heading;
+    board.startGrowth_ = state.Kasvu;
+    board.winLength_ = state.VoittoPituus;
+    return board;
+}
+
+}  // namespace kiemurala::fast

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "model/Geometry.h"
+#include "play/Game.h"
+
+// The field as the fast form of the rules sees it, laid out once per field: a
+// grid of cells with what lies on each, and the food and bricks that play can
+// take away, numbered in the order the load made them.
+namespace kiemurala::fast {
+
+// Cells of the field with a ring of one cell round it, column by column (as a
+// field file lists them). The ring is where a head that has just left the
+// field, or a fireball shot out of it, lies; nothing else ever goes further.
+using Cell = std::uint16_t;
+inline constexpr int BoardColumns = FieldColumns + 2;
+inline constexpr int BoardRows = FieldRows + 2;
+inline constexpr int BoardCells = BoardColumns * BoardRows;
+inline constexpr Cell NoCell = 0xFFFF;
+
+constexpr Cell cellAt(int column, int row) {
+    return static_cast<Cell>(column * BoardRows + row);
+}
+constexpr int columnOf(Cell cell) {
+    return cell / BoardRows;
+}
+constexpr int rowOf(Cell cell) {
+    return cell % BoardRows;
+}
+constexpr bool onField(Cell cell) {
+    return columnOf(cell) >= 1 && columnOf(cell) <= FieldColumns && rowOf(cell) >= 1 && rowOf(cell) <= FieldRows;
+}
+// The cell of a point on the board; nullopt for any other point.
+std::optional<Cell> cellOfPoint(Point p);
+Point pointOf(Cell cell);
+
+// Directions by number, in the order of the direction words: right, left, up, down.
+enum Heading : std::uint8_t { Right = 0, Left = 1, Up = 2, Down = 3 };
+constexpr std::uint8_t opposite(std::uint8_t d) {
+    return d ^ 1u;
+}
+inline constexpr std::array<int, 4> CellStep{BoardRows, -BoardRows, -1, 1};
+// One step from a cell; NoCell off the board.
+Cell stepFrom(Cell cell, std::uint8_t direction);
+
+// Food and bricks, each with its number in its own list.
+struct Food {
+    std::int32_t kind = 0;    // apple, candy or man
+    std::int32_t growth = 0;  // what eating it adds to the growth owed
+    Cell cell = 0;
+};
+
+class Board {
+public:
+    // The field of a game, as a load leaves it: every object lies on a cell of
+    // the field, at most one on each. nullopt when the field is not such (a
+    // field set up by hand), or when its worm is not one that a new game lays.
+    static std::optional<Board> of(const Game& game);
+
+    const std::vector<Food>& food() const { return food_; }
+    std::size_t brickCount() const { return brickCells_.size(); }
+    Cell brickCell(std::size_t brick) const { return brickCells_[brick]; }
+    // The men's numbers among the food, newest first: the order in which the tick looks for an encircled one.
+    const std::vector<std::uint16_t>& menNewestFirst() const { return menNewestFirst_; }
+    const std::array<Cell, 8>& ringOf(std::size_t food) const { return rings_[food]; }
+
+    bool block(Cell cell) const { return (cells_[cell] & BlockFlag) != 0; }
+    // The number of the food or brick on a cell, or -1.
+    int foodAt(Cell cell) const { return foodAt_[cell]; }
+    int brickAt(Cell cell) const { return brickAt_[cell]; }
+
+    // The worm at the start of play, head first.
+    const std::vector<Cell>& startWorm() const { return startWorm_; }
+    std::uint8_t startHeading() const { return startHeading_; }
+    std::int32_t startGrowth() const { return startGrowth_; }
+    std::int32_t winLength() const { return winLength_; }
+
+private:
+    static constexpr std::uint8_t BlockFlag = 1;
+    std::vector<std::uint8_t> cells_ = std::vector<std::uint8_t>(BoardCells, 0);
+    std::vector<std::int16_t> foodAt_ = std::vector<std::int16_t>(BoardCells, -1);
+    std::vector<std::int16_t> brickAt_ = std::vector<std::int16_t>(BoardCells, -1);
+    std::vector<Food> food_;
+    std::vector<Cell> brickCells_;
+    std::vector<std::uint16_t> menNewestFirst_;
+    std::vector<std::array<Cell, 8>> rings_;
+    std::vector<Cell> startWorm_;
+    std::uint8_t startHeading_ = Right;
+    std::int32_t startGrowth_ = 0;
+    std::int32_t winLength_ = 0;
+};
+
+}  // namespace kiemurala::fast

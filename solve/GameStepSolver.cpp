@@ -1,0 +1,339 @@
+#include "solve/GameStepSolver.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "editor/FieldCheck.h"
+#include "solve/Guide.h"
+#include "solve/Replay.h"
+#include "solve/SearchState.h"
+#include "solve/StateTable.h"
+#include "solve/Stepper.h"
+#include "solve/Timers.h"
+
+namespace kiemurala {
+
+namespace {
+
+using namespace search;
+using Clock = std::chrono::steady_clock;
+
+// A move packed: the number of fire keys, then the turn (0 none, 1..4 for "2468").
+constexpr std::string_view TurnKeys = "2468";
+constexpr int MostFires = (1 << 13) - 1;
+
+std::uint16_t packMove(int fires, char turn) {
+    const auto at = TurnKeys.find(turn);
+    return static_cast<std::uint16_t>((fires << 3) | (at == std::string_view::npos ? 0 : static_cast<int>(at) + 1));
+}
+
+int movesFires(std::uint16_t move) {
+    return move >> 3;
+}
+
+char movesTurn(std::uint16_t move) {
+    const int turn = move & 7;
+    return turn == 0 ? char{0} : TurnKeys[static_cast<std::size_t>(turn - 1)];
+}
+
+// The turns that change a heading: the two keys across it, in the order of the keys.
+std::array<char, 2> turnsFrom(std::uint8_t heading) {
+    return heading < 2 ? std::array<char, 2>{'2', '8'} : std::array<char, 2>{'4', '6'};
+}
+
+std::string withSpaces(std::uint64_t n) {
+    std::string digits = std::to_string(n);
+    for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, " ");
+    return digits;
+}
+
+std::string secondsText(std::chrono::milliseconds time) {
+    const auto tenths = time.count() / 100;
+    return std::to_string(tenths / 10) + (tenths % 10 != 0 ? "," + std::to_string(tenths % 10) : "") + " s";
+}
+
+class Search {
+public:
+    Search(std::string bytes, const SolveOptions& options) : bytes_(std::move(bytes)), options_(options) {}
+
+    SolveResult run();
+
+private:
+    // One simulated interval at one class of the timer pattern.
+    struct Outcome {
+        std::size_t shot = 0;  // which of the state's shots it started from
+        std::int64_t fireballTicks = 0;
+        Stepper::Result result = Stepper::Result::Alive;
+        WormState worm;
+        ShotState shots;
+    };
+
+    std::optional<SolveResult> expand(std::uint32_t state);
+    std::optional<SolveResult> tryMove(std::uint32_t state, int fires, char turn);
+    std::optional<SolveResult> reached(std::uint32_t state, int fires, char turn);
+    SolveResult finish(SolveResult result);
+    // What the search's tables take, with what their next growth takes for a moment.
+    std::size_t memoryBytes() const;
+    SolveResult undecided(SolveStop why);
+
+    std::string bytes_;
+    SolveOptions options_;
+    Clock::time_point started_;
+    std::optional<Stepper> stepper_;
+    std::optional<Guide> guide_;
+    std::optional<TimerPattern> pattern_;
+    std::size_t foodCount_ = 0;
+    std::size_t brickCount_ = 0;
+
+    StateTable table_;
+    std::vector<std::uint64_t> open_;  // priority above, state below; smallest first
+    std::uint64_t explored_ = 0;
+    // A step the search could not hold, or a route that did not win at every
+    // phase: then an exhausted search proves nothing.
+    bool unsure_ = false;
+    // The state budget is spent: no more states are remembered.
+    bool full_ = false;
+
+    // Scratch, kept between expansions to spare allocations.
+    SearchState current_;
+    SearchState next_;
+    std::vector<std::size_t> sameShot_;
+    std::vector<Outcome> outcomes_;
+    std::vector<std::size_t> outcomeOf_;
+    std::string packed_;
+};
+
+std::size_t Search::memoryBytes() const {
+    // The open list doubles as it grows: the old and the new one for a moment.
+    return table_.memoryBytes() + 3 * open_.capacity() * sizeof(std::uint64_t) + guide_->memoryBytes();
+}
+
+SolveResult Search::finish(SolveResult result) {
+    result.statesExplored = explored_;
+    result.statesSeen = table_.size();
+    result.elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started_);
+    return result;
+}
+
+SolveResult Search::undecided(SolveStop why) {
+    SolveResult result;
+    result.verdict = SolveVerdict::Undecided;
+    result.stopped = why;
+    const std::string states = withSpaces(table_.size()) + " tilan jälkeen";
+    switch (why) {
+        case SolveStop::TimeLimit:
+            result.reason = "Aikaraja (" + secondsText(options_.timeLimit) + ") tuli vastaan " + states + ".";
+            break;
+        case SolveStop::StateBudget:
+            result.reason = "Tilaraja (" + withSpaces(options_.stateBudget) + " tilaa) tuli vastaan.";
+            break;
+        case SolveStop::MemoryBudget:
+            result.reason =
+                "Muistiraja (" + std::to_string(options_.memoryBudget >> 20) + " Mt) tuli vastaan " + states + ".";
+            break;
+        case SolveStop::Cancelled:
+            result.reason = "Haku keskeytettiin " + states + ".";
+            break;
+        case SolveStop::Unsure:
+        case SolveStop::None:
+            result.reason = "Haku ei löytänyt voittavaa reittiä, mutta ei voi myöskään todistaa, ettei sellaista ole.";
+            break;
+    }
+    return finish(std::move(result));
+}
+
+SolveResult Search::run() {
+    started_ = Clock::now();
+    stepper_.emplace(bytes_);
+    if (!stepper_->loaded()) {
+        SolveResult result;
+        result.verdict = SolveVerdict::NotLoaded;
+        result.reason = stepper_->loadError();
+        return finish(std::move(result));
+    }
+    HeadlessGame& headless = stepper_->headless();
+    const FieldCheckResult check = checkField(headless.game().field(), headless.game().state().Suunta,
+                                              headless.winLengthText(), headless.intervalText());
+    if (!check.canBeWon()) {
+        SolveResult result;
+        result.verdict = SolveVerdict::CannotBeWon;
+        result.proof = SolveProof::FieldCheck;
+        for (const Finding& finding : check.findings)
+            if (finding.severity == Severity::CannotBeWon) {
+                result.reason = "Kenttätarkistus: " + finding.text;
+                break;
+            }
+        return finish(std::move(result));
+    }
+
+    pattern_.emplace(headless.interval());
+    foodCount_ = stepper_->food().size();
+    brickCount_ = stepper_->bricks().size();
+    guide_.emplace(*stepper_, headless.winLength(), headless.interval());
+
+    if (!stepper_->start(current_)) return undecided(SolveStop::Unsure);
+    encode(current_, packed_);
+    table_.insert(packed_, StateTable::NoParent, 0, 0);
+    open_.push_back(guide_->priority(current_, 0) << 32);
+
+    while (!open_.empty()) {
+        if (explored_ % 64 == 0) {
+            if (options_.stop.stop_requested()) return undecided(SolveStop::Cancelled);
+            if (Clock::now() - started_ >= options_.timeLimit) return undecided(SolveStop::TimeLimit);
+            if (memoryBytes() >= options_.memoryBudget) return undecided(SolveStop::MemoryBudget);
+        }
+        std::pop_heap(open_.begin(), open_.end(), std::greater<>());
+        const auto state = static_cast<std::uint32_t>(open_.back() & 0xFFFFFFFF);
+        open_.pop_back();
+        if (table_.expanded(state)) continue;
+        table_.setExpanded(state);
+        ++explored_;
+        if (auto won = expand(state)) return finish(std::move(*won));
+        if (full_) return undecided(SolveStop::StateBudget);
+    }
+    if (unsure_) return undecided(SolveStop::Unsure);
+    SolveResult result;
+    result.verdict = SolveVerdict::CannotBeWon;
+    result.proof = SolveProof::WholeSearch;
+    result.reason = "Haku kävi läpi kaikki " + withSpaces(table_.size()) +
+                    " tilaa, joihin peli voi edetä, eikä mikään reitti voittanut.";
+    return finish(std::move(result));
+}
+
+std::optional<SolveResult> Search::expand(std::uint32_t state) {
+    decode(table_.bytes(state), foodCount_, brickCount_, current_);
+    // Classes with the same shots step alike: each is simulated once.
+    sameShot_.assign(current_.shots.size(), 0);
+    for (std::size_t r = 0; r < current_.shots.size(); ++r) {
+        sameShot_[r] = r;
+        for (std::size_t s = 0; s < r; ++s)
+            if (current_.shots[s] == current_.shots[r]) {
+                sameShot_[r] = s;
+                break;
+            }
+    }
+
+    // More fire keys than bricks ahead of the tail add only fireballs that can never matter.
+    std::size_t volley = 0;
+    Bits standing = current_.shots.front().bricks;
+    for (const ShotState& shots : current_.shots) standing |= shots.bricks;
+    if (standing.any()) {
+        stepper_->load(current_.worm, current_.shots.front());
+        if (const auto launched = stepper_->probeShot()) volley = stepper_->bricksAhead(*launched, standing);
+        volley = std::min<std::size_t>(volley, MostFires);
+    }
+    const std::array<char, 2> turns = turnsFrom(current_.worm.heading);
+    for (std::size_t fires = 0; fires <= volley; ++fires)
+        for (const char turn : {char{0}, turns[0], turns[1]})
+            if (auto won = tryMove(state, static_cast<int>(fires), turn)) return won;
+    return std::nullopt;
+}
+
+std::optional<SolveResult> Search::tryMove(std::uint32_t state, int fires, char turn) {
+    const TimerPattern& pattern = *pattern_;
+    const std::size_t classes = pattern.classes();
+    const bool uniform = current_.shots.size() == 1;
+    std::size_t used = 0;
+    outcomeOf_.assign(classes, 0);
+    for (std::size_t r = 0; r < classes; ++r) {
+        const std::size_t shot = uniform ? 0 : sameShot_[r];
+        // With nothing in flight and nothing fired, the fireball ticks change nothing.
+        const std::int64_t fireballTicks =
+            fires == 0 && current_.shots[shot].fireballs.empty() ? 0 : pattern.fireballTicksInWindow(r);
+        std::size_t found = 0;
+        while (found < used && !(outcomes_[found].shot == shot && outcomes_[found].fireballTicks == fireballTicks))
+            ++found;
+        if (found == used) {
+            if (outcomes_.size() <= used) outcomes_.emplace_back();
+            Outcome& outcome = outcomes_[used++];
+            outcome.shot = shot;
+            outcome.fireballTicks = fireballTicks;
+            stepper_->load(current_.worm, current_.shots[shot]);
+            outcome.result = stepper_->step(fires, turn, fireballTicks, outcome.worm, outcome.shots);
+            if (outcome.result == Stepper::Result::Died) return std::nullopt;
+            if (outcome.result == Stepper::Result::Unheld) {
+                unsure_ = true;
+                return std::nullopt;
+            }
+        }
+        outcomeOf_[r] = found;
+    }
+
+    std::size_t won = 0;
+    for (std::size_t i = 0; i < used; ++i) won += outcomes_[i].result == Stepper::Result::Won ? 1 : 0;
+    if (won == used) return reached(state, fires, turn);
+    // The worm is the same at every phase; if the game ever says otherwise, the search cannot hold it.
+    bool alike = won == 0;
+    for (std::size_t i = 1; alike && i < used; ++i) alike = outcomes_[i].worm == outcomes_[0].worm;
+    if (!alike) {
+        unsure_ = true;
+        return std::nullopt;
+    }
+
+    next_.worm = outcomes_[0].worm;
+    if (used == 1) {
+        next_.shots.resize(1);
+        next_.shots[0] = outcomes_[0].shots;
+        stepper_->dropSpentFireballs(next_.shots[0]);
+    } else {
+        for (std::size_t i = 0; i < used; ++i) stepper_->dropSpentFireballs(outcomes_[i].shots);
+        next_.shots.resize(classes);
+        bool same = true;
+        for (std::size_t r = 0; r < classes; ++r) {
+            next_.shots[pattern.next(r)] = outcomes_[outcomeOf_[r]].shots;
+            same = same && outcomes_[outcomeOf_[r]].shots == outcomes_[outcomeOf_[0]].shots;
+        }
+        if (same) next_.shots.resize(1);
+    }
+
+    encode(next_, packed_);
+    if (table_.size() >= options_.stateBudget) {
+        full_ = true;
+        return std::nullopt;
+    }
+    const std::uint32_t ticks = table_.ticks(state) + 1;
+    const auto [index, isNew] = table_.insert(packed_, state, packMove(fires, turn), ticks);
+    if (isNew) {
+        open_.push_back((guide_->priority(next_, ticks) << 32) | index);
+        std::push_heap(open_.begin(), open_.end(), std::greater<>());
+    } else if (!table_.expanded(index) && ticks < table_.ticks(index)) {
+        table_.reroute(index, state, packMove(fires, turn), ticks);
+    }
+    return std::nullopt;
+}
+
+std::optional<SolveResult> Search::reached(std::uint32_t state, int fires, char turn) {
+    // The keys of every move from the start, each typed after the ticks played before it.
+    std::vector<std::pair<std::uint32_t, std::uint16_t>> moves{{table_.ticks(state), packMove(fires, turn)}};
+    for (std::uint32_t at = state; table_.parent(at) != StateTable::NoParent; at = table_.parent(at))
+        moves.emplace_back(table_.ticks(table_.parent(at)), table_.move(at));
+    Route route;
+    for (auto it = moves.rbegin(); it != moves.rend(); ++it) {
+        for (int i = 0; i < movesFires(it->second); ++i) route.add(it->first, '0');
+        if (const char key = movesTurn(it->second)) route.add(it->first, key);
+    }
+
+    const EveryPhaseReplay replay = replayAtEveryPhase(bytes_, route);
+    if (!replay.wins) {
+        unsure_ = true;
+        return std::nullopt;
+    }
+    SolveResult result;
+    result.verdict = SolveVerdict::Won;
+    result.ticks = replay.wonAtTick;
+    result.route = std::move(route);
+    result.reason = "Voittava reitti: " + std::to_string(result.ticks) + " tikkiä, " +
+                    std::to_string(result.route.keyCount()) + " näppäintä.";
+    return result;
+}
+
+}  // namespace
+
+SolveResult solveFieldByGame(std::string fieldFileBytes, const SolveOptions& options) {
+    return Search(std::move(fieldFileBytes), options).run();
+}
+
+}  // namespace kiemurala

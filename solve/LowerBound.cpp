@@ -1,0 +1,298 @@
+#include "solve/LowerBound.h"
+
+#include <algorithm>
+#include <bit>
+#include <deque>
+
+#include "model/Kind.h"
+
+namespace kiemurala::fast {
+
+namespace {
+
+// Food beyond this many leaves no room in a mask for the food just eaten.
+constexpr std::size_t MostExactFood = 58;
+// Sets of food worked out exactly, at most; past them the looser count takes over.
+constexpr std::size_t RestBudget = 2'000'000;
+
+std::uint64_t key(std::size_t from, std::uint64_t left) {
+    return left | (std::uint64_t{from} << MostExactFood);
+}
+
+// The shortest walks on the field round blocks from `goals` to every cell.
+void walk(const Board& board, const std::vector<Cell>& goals, std::uint16_t* distance) {
+    std::deque<Cell> front;
+    for (const Cell goal : goals) {
+        distance[goal] = 0;
+        front.push_back(goal);
+    }
+    while (!front.empty()) {
+        const Cell at = front.front();
+        front.pop_front();
+        for (std::uint8_t dir = 0; dir < 4; ++dir) {
+            const Cell next = stepFrom(at, dir);
+            if (next == NoCell || !onField(next) || board.block(next) || distance[next] != 0xFFFF) continue;
+            distance[next] = static_cast<std::uint16_t>(distance[at] + 1);
+            front.push_back(next);
+        }
+    }
+}
+
+}  // namespace
+
+LowerBound::LowerBound(const Board& board) : board_(board), winLength_(board.winLength()) {
+    startGrowth_ = static_cast<std::int64_t>(board.startWorm().size()) + board.startGrowth();
+    const std::vector<Food>& food = board.food();
+    const std::size_t count = food.size();
+    tooMuchFood_ = count > MostExactFood;
+    growth_.resize(count);
+    distances_.assign(count * BoardCells, Far);
+    // Walks on the field from each food's goals: its cell, or a man's eight neighbours.
+    for (std::size_t i = 0; i < count; ++i) {
+        growth_[i] = food[i].growth;
+        std::uint16_t* d = distances_.data() + i * BoardCells;
+        std::vector<Cell> goals;
+        if (food[i].kind == Kind::Man) {
+            for (const Cell cell : board.ringOf(i)) {
+                if (!onField(cell) || board.block(cell)) {
+                    goals.clear();
+                    break;
+                }
+                goals.push_back(cell);
+            }
+        } else {
+            goals.push_back(food[i].cell);
+        }
+        if (goals.empty()) continue;
+        if (i < 64) eatable_ |= Mask{1} << i;
+        totalGrowth_ += growth_[i];
+        walk(board, goals, d);
+        if (food[i].kind == Kind::Man && i < 64) {
+            men_ |= Mask{1} << i;
+            ringWalks_.resize(count);
+            ringWalks_[i].assign(8 * static_cast<std::size_t>(BoardCells), Far);
+            for (std::size_t k = 0; k < 8; ++k) walk(board, {goals[k]}, ringWalks_[i].data() + k * BoardCells);
+        }
+    }
+    between_.assign(count * count, Far);
+    for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t j = 0; j < count; ++j) {
+            std::uint16_t best = Far;
+            if (food[i].kind == Kind::Man) {
+                for (const Cell cell : board.ringOf(i))
+                    if (onField(cell)) best = std::min(best, distance(j, cell));
+            } else {
+                best = distance(j, food[i].cell);
+            }
+            between_[i * count + j] = best;
+        }
+    addRingWalks();
+}
+
+void LowerBound::addRingWalks() {
+    // A man is eaten only once all eight of his neighbour cells hold the worm,
+    // so the head walks round him: seven steps at least after it first reaches
+    // them, on top of the walk there. Seven, unless the worm took some of those
+    // cells earlier, eating other food between, and they were still under its
+    // body when it came back. Each food eaten so between saves at most three
+    // steps (the walk to it and back may cut across the man's cell, two steps
+    // shorter, and the visits split once more, one step less), and the body
+    // covers a cell for fewer ticks than the win length: the walks out to the
+    // food eaten between and back must fit in that time. The cells the worm's
+    // body covers now are left to ticksToWin.
+    const std::size_t count = growth_.size();
+    charges_.assign(count, 0);
+    for (std::size_t m = 0; m < count && m < 64; ++m) {
+        if (((men_ >> m) & 1u) == 0) continue;
+        std::vector<std::uint32_t> trips;
+        for (std::size_t x = 0; x < count && x < 64; ++x)
+            if (x != m && ((eatable_ >> x) & 1u) != 0 && between_[x * count + m] != Far)
+                trips.push_back(2u * between_[x * count + m]);
+        std::sort(trips.begin(), trips.end());
+        std::int64_t window = std::max<std::int64_t>(winLength_ - 2, 0), between = 0;
+        for (const std::uint32_t trip : trips) {
+            if (trip > window) break;
+            window -= trip;
+            ++between;
+        }
+        charges_[m] = static_cast<std::uint16_t>(std::max<std::int64_t>(0, 7 - 3 * between));
+    }
+    for (std::size_t x = 0; x < count; ++x)
+        for (std::size_t m = 0; m < count; ++m)
+            if (x != m && charges_[m] != 0 && between_[x * count + m] != Far)
+                between_[x * count + m] = static_cast<std::uint16_t>(between_[x * count + m] + charges_[m]);
+}
+
+std::int64_t LowerBound::needWith(Mask left) const {
+    // The length and growth of a worm are its start's and what it has eaten.
+    std::int64_t eaten = 0;
+    for (std::size_t i = 0; i < growth_.size() && i < 64; ++i)
+        if (((eatable_ >> i) & 1u) != 0 && ((left >> i) & 1u) == 0) eaten += growth_[i];
+    return winLength_ - startGrowth_ - eaten;
+}
+
+std::uint32_t LowerBound::ticksToWin(const Moment& moment) {
+    const auto length = static_cast<std::int64_t>(moment.worm.body.size());
+    const std::int64_t growth = moment.worm.growth;
+    if (length > winLength_ || (length == winLength_ && growth > 0)) return Never;
+    const std::int64_t segments = winLength_ - length;
+    const std::int64_t need = segments - growth;
+    if (need <= 0) return static_cast<std::uint32_t>(segments);
+    const Cell head = moment.worm.body.front();
+    if (tooMuchFood_) {
+        // Too much food to choose among: one more food at least, a tick after it.
+        std::uint16_t nearest = Far;
+        for (std::size_t i = 0; i < growth_.size(); ++i)
+            if (testBit(moment.food.data(), i)) nearest = std::min(nearest, distance(i, head));
+        if (nearest == Far) return Never;
+        return static_cast<std::uint32_t>(std::max<std::int64_t>(segments, std::max<std::uint16_t>(nearest, 1) + 1));
+    }
+    const Mask left = moment.food[0] & eatable_;
+    if (lastFirsts_ == nullptr || left != lastLeft_) {
+        lastFirsts_ = &afterFirst(left);
+        lastLeft_ = left;
+    }
+    const std::vector<std::uint32_t>& rest = *lastFirsts_;
+    // A man some of whose neighbour cells the body covers now may need no walk
+    // round him at all: the rest of the way does not count on one.
+    std::uint64_t saved = 0;
+    Mask covered = 0;
+    if ((left & men_) != 0) {
+        marks_.mark(moment.worm.body);
+        for (Mask m = left & men_; m != 0; m &= m - 1) {
+            const auto i = static_cast<std::size_t>(std::countr_zero(m));
+            const auto& ring = board_.ringOf(i);
+            if (charges_[i] != 0 && std::any_of(ring.begin(), ring.end(), [&](Cell c) { return marks_.covered(c); })) {
+                saved += charges_[i];
+                covered |= Mask{1} << i;
+            }
+        }
+    }
+    std::uint64_t best = Never;
+    for (Mask m = left; m != 0; m &= m - 1) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(m));
+        const std::uint32_t walk = ((men_ >> i) & 1u) != 0 ? firstManWalk(i, head) : distance(i, head);
+        if (walk >= Far || rest[i] == Never) continue;
+        // The first food's own walk round is counted in `walk`, not in the rest.
+        const std::uint64_t unsaved = saved - (((covered >> i) & 1u) != 0 ? charges_[i] : 0);
+        const std::uint64_t way = std::max<std::uint32_t>(walk, 1) + std::uint64_t{rest[i]};
+        best = std::min<std::uint64_t>(best, way > unsaved ? way - unsaved : 1);
+    }
+    if (best >= Never) return Never;
+    return static_cast<std::uint32_t>(std::max<std::uint64_t>(static_cast<std::uint64_t>(segments), best));
+}
+
+std::uint32_t LowerBound::firstManWalk(std::size_t man, Cell head) const {
+    std::uint32_t uncovered = 0, nearest = Far;
+    const auto& ring = board_.ringOf(man);
+    for (std::size_t k = 0; k < ring.size(); ++k) {
+        if (marks_.covered(ring[k])) continue;
+        ++uncovered;
+        nearest = std::min<std::uint32_t>(nearest, ringWalks_[man][k * BoardCells + head]);
+    }
+    if (uncovered == 0) return 1;
+    return nearest >= Far ? Far : nearest + uncovered - 1;
+}
+
+const std::vector<std::uint32_t>& LowerBound::afterFirst(Mask left) {
+    const auto found = firsts_.find(left);
+    if (found != firsts_.end()) return found->second;
+    std::vector<std::uint32_t> rest(growth_.size(), Never);
+    const std::int64_t need = needWith(left);
+    for (Mask m = left; m != 0; m &= m - 1) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(m));
+        rest[i] = growth_[i] >= need ? static_cast<std::uint32_t>(need)
+                                     : exactRest(i, left & ~(Mask{1} << i), need - growth_[i]);
+    }
+    return firsts_.emplace(left, std::move(rest)).first->second;
+}
+
+std::uint32_t LowerBound::exactRest(std::size_t from, Mask left, std::int64_t need) {
+    // The food still to eat after `from`, whose growth must reach `need`, the last of it giving what is missing.
+    const std::uint64_t k = key(from, left);
+    if (const std::uint32_t* found = rests_.find(k)) return *found;
+    std::int64_t available = 0;
+    for (Mask m = left; m != 0; m &= m - 1) available += growth_[static_cast<std::size_t>(std::countr_zero(m))];
+    std::uint64_t best = Never;
+    if (available >= need) {
+        const std::size_t count = growth_.size();
+        if (rests_.size >= RestBudget) return looseRest(from, left, need);
+        for (Mask m = left; m != 0; m &= m - 1) {
+            const auto j = static_cast<std::size_t>(std::countr_zero(m));
+            const std::uint16_t walk = between_[from * count + j];
+            if (walk == Far) continue;
+            const std::uint64_t after = growth_[j] >= need ? static_cast<std::uint64_t>(need)
+                                                           : exactRest(j, left & ~(Mask{1} << j), need - growth_[j]);
+            if (after < Never) best = std::min(best, walk + after);
+        }
+    }
+    const auto value = static_cast<std::uint32_t>(std::min<std::uint64_t>(best, Never));
+    rests_.insert(k, value);
+    return value;
+}
+
+const std::uint32_t* LowerBound::Rests::find(std::uint64_t key) const {
+    const std::size_t mask = keys.size() - 1;
+    for (std::size_t slot = (key * 0x9E3779B97F4A7C15ull) >> 20 & mask;; slot = (slot + 1) & mask) {
+        if (keys[slot] == 0) return nullptr;
+        if (keys[slot] == key + 1) return &values[slot];
+    }
+}
+
+void LowerBound::Rests::insert(std::uint64_t key, std::uint32_t value) {
+    if (2 * (size + 1) > keys.size()) {
+        Rests bigger;
+        bigger.keys.assign(keys.size() * 2, 0);
+        bigger.values.assign(keys.size() * 2, 0);
+        for (std::size_t slot = 0; slot < keys.size(); ++slot)
+            if (keys[slot] != 0) bigger.insert(keys[slot] - 1, values[slot]);
+        *this = std::move(bigger);
+    }
+    const std::size_t mask = keys.size() - 1;
+    std::size_t slot = (key * 0x9E3779B97F4A7C15ull) >> 20 & mask;
+    while (keys[slot] != 0) slot = (slot + 1) & mask;
+    keys[slot] = key + 1;
+    values[slot] = value;
+    ++size;
+}
+
+std::uint32_t LowerBound::looseRest(std::size_t from, Mask left, std::int64_t need) const {
+    // Every food still to eat is walked to from `from` or another food of the
+    // set: at least from the nearest of them. So the walks are at least the
+    // smallest such distances, as many as the fewest food that can give the
+    // growth; and the last food still gives a segment a tick.
+    const std::size_t count = growth_.size();
+    std::vector<std::uint16_t> nearest;
+    std::vector<std::int32_t> growths;
+    for (Mask m = left; m != 0; m &= m - 1) {
+        const auto j = static_cast<std::size_t>(std::countr_zero(m));
+        std::uint16_t best = between_[from * count + j];
+        for (Mask o = left; o != 0; o &= o - 1) {
+            const auto i = static_cast<std::size_t>(std::countr_zero(o));
+            if (i != j) best = std::min(best, between_[i * count + j]);
+        }
+        nearest.push_back(best);
+        growths.push_back(growth_[j]);
+    }
+    std::sort(growths.rbegin(), growths.rend());
+    std::size_t fewest = 0;
+    for (std::int64_t got = 0; got < need && fewest < growths.size(); ++fewest) got += growths[fewest];
+    std::sort(nearest.begin(), nearest.end());
+    std::uint64_t walks = 0;
+    for (std::size_t k = 0; k < fewest; ++k) {
+        if (nearest[k] == Far) return Never;
+        walks += nearest[k];
+    }
+    return static_cast<std::uint32_t>(walks + 1);
+}
+
+std::size_t LowerBound::memoryBytes() const {
+    // The maps' nodes: key, value, link and bucket.
+    std::size_t rings = 0;
+    for (const auto& walks : ringWalks_) rings += walks.size() * sizeof(std::uint16_t);
+    return rings + distances_.size() * sizeof(std::uint16_t) + between_.size() * sizeof(std::uint16_t) +
+           rests_.keys.size() * (sizeof(std::uint64_t) + sizeof(std::uint32_t)) +
+           firsts_.size() * (48 + growth_.size() * sizeof(std::uint32_t));
+}
+
+}  // namespace kiemurala::fast

@@ -1,0 +1,336 @@
+#include "solve/ShortestSearch.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "solve/LowerBound.h"
+#include "solve/OpenList.h"
+#include "solve/PackedState.h"
+#include "solve/PhaseStepper.h"
+#include "solve/Replay.h"
+#include "solve/ShotBook.h"
+#include "solve/StateStore.h"
+
+namespace kiemurala::fast {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The quick search weighs the bound this much more than the ticks played.
+constexpr std::uint32_t QuickWeight = 3;
+// Of the state budget, the quick search may use this share.
+constexpr std::uint64_t QuickShare = 4;
+// Shot numbers take this many bits in a state at first, and this many more
+// each time there are more shots than they can name; past the most, the search stops.
+constexpr int FirstShotBits = 8;
+constexpr int MoreShotBits = 8;
+constexpr int MostShotBits = 24;
+
+constexpr char HeadingKey[4] = {'6', '4', '8', '2'};
+
+// The turns that change a heading, in the order of their keys ("2468").
+std::array<std::uint8_t, 2> turnsFrom(std::uint8_t heading) {
+    return heading == Right || heading == Left ? std::array<std::uint8_t, 2>{Down, Up}
+                                               : std::array<std::uint8_t, 2>{Left, Right};
+}
+
+struct Move {
+    int fires = 0;
+    std::uint8_t heading = Right;
+};
+
+class Search {
+public:
+    Search(const std::string& bytes, const Board& board, std::uint32_t interval, const SearchBudget& budget)
+        : bytes_(bytes),
+          board_(board),
+          budget_(budget),
+          book_(board.brickCount()),
+          stepper_(board, interval, book_),
+          bound_(board),
+          layout_(board.winLength(),
+                  std::max<std::size_t>(board.startWorm().size(),
+                                        static_cast<std::size_t>(std::max<std::int32_t>(board.winLength() - 1, 2))),
+                  board.food().size(), board.brickCount() == 0 ? 0 : FirstShotBits) {}
+
+    SearchAnswer run();
+
+private:
+    enum class Pass { Quick, Proof };
+    // What a pass ended with; the answer's route, if any, is kept in best_.
+    enum class PassEnd { Exhausted, FoundQuick, Proven, Stopped };
+
+    PassEnd pass(Pass kind, std::uint64_t stateBudget);
+    SearchAnswer::Stop checkBudget(const StateStore& store, const OpenList& open);
+    // A win by `last` from `state`: kept if the real game wins it at every phase, and sooner than the best.
+    bool won(const StateStore& store, std::uint32_t state, Move last);
+    Route routeTo(const StateStore& store, std::uint32_t state, Move last);
+
+    const std::string& bytes_;
+    const Board& board_;
+    SearchBudget budget_;
+    ShotBook book_;
+    PhaseStepper stepper_;
+    LowerBound bound_;
+    PackedLayout layout_;
+    // Gives the states room for more shot numbers.
+    void widenShots(StateStore& store);
+
+    std::optional<Route> best_;
+    std::int64_t bestTicks_ = 0;
+    std::int64_t startBound_ = 0;  // the bound at the start of play
+    bool unsure_ = false;
+    SearchAnswer::Stop stopped_ = SearchAnswer::Stop::None;
+    std::uint64_t explored_ = 0;
+    std::uint64_t seen_ = 0;
+    std::uint64_t peak_ = 0;
+
+    // Scratch.
+    Moment current_;
+    Moment next_;
+    std::vector<std::uint8_t> packed_;
+    struct Child {
+        Moment moment;
+        std::vector<std::uint8_t> packed;
+        std::uint64_t hash = 0;
+    };
+    std::vector<Child> children_;
+};
+
+SearchAnswer::Stop Search::checkBudget(const StateStore& store, const OpenList& open) {
+    const std::uint64_t bytes = store.memoryBytes() + open.memoryBytes() + book_.memoryBytes() + bound_.memoryBytes();
+    peak_ = std::max(peak_, bytes);
+    if (budget_.stop.stop_requested()) return SearchAnswer::Stop::Cancelled;
+    if (Clock::now() >= budget_.deadline) return SearchAnswer::Stop::Time;
+    // The index's next growth holds the old and the new index for a moment.
+    if (bytes + store.growthBytes() >= budget_.memoryBytes) return SearchAnswer::Stop::Memory;
+    if (book_.size() >= (std::size_t{1} << MostShotBits) - 1) return SearchAnswer::Stop::Memory;
+    return SearchAnswer::Stop::None;
+}
+
+void Search::widenShots(StateStore& store) {
+    const PackedLayout wider(board_.winLength(), layout_.longest(), board_.food().size(),
+                             layout_.shotBits() + MoreShotBits);
+    Moment moment;
+    store.rewrite(wider.bytes(), [&](const std::uint8_t* in, std::uint8_t* out) {
+        layout_.unpack(in, moment);
+        wider.pack(moment, out);
+    });
+    layout_ = wider;
+    packed_.resize(layout_.bytes());
+}
+
+Route Search::routeTo(const StateStore& store, std::uint32_t state, Move last) {
+    std::vector<std::uint32_t> chain;
+    for (std::uint32_t at = state; at != StateStore::NoParent; at = store.parent(at)) chain.push_back(at);
+    std::reverse(chain.begin(), chain.end());
+    // The move from each state to the next is the one whose result packs to the next one's bytes.
+    Route route;
+    std::vector<std::uint8_t> packed(layout_.bytes());
+    auto typeMove = [&](std::size_t tick, Move move, std::uint8_t heading) {
+        for (int i = 0; i < move.fires; ++i) route.add(static_cast<std::int64_t>(tick), '0');
+        if (move.heading != heading) route.add(static_cast<std::int64_t>(tick), HeadingKey[move.heading]);
+    };
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        layout_.unpack(store.bytes(chain[i]), current_);
+        const std::uint8_t heading = current_.worm.heading;
+        if (i + 1 == chain.size()) {
+            typeMove(i, last, heading);
+            break;
+        }
+        stepper_.set(current_);
+        bool capped = false;
+        const int volley = stepper_.volley(capped);
+        const auto turns = turnsFrom(heading);
+        bool found = false;
+        for (int fires = 0; fires <= volley && !found; ++fires)
+            for (const std::uint8_t to : {heading, turns[0], turns[1]}) {
+                if (stepper_.step(fires, to, next_) != PhaseStepper::Result::Alive) continue;
+                layout_.pack(next_, packed.data());
+                if (std::equal(packed.begin(), packed.end(), store.bytes(chain[i + 1]))) {
+                    typeMove(i, {fires, to}, heading);
+                    found = true;
+                    break;
+                }
+            }
+        if (!found) return {};
+    }
+    return route;
+}
+
+bool Search::won(const StateStore& store, std::uint32_t state, Move last) {
+    Route route = routeTo(store, state, last);
+    const EveryPhaseReplay replay = replayAtEveryPhase(bytes_, route);
+    if (!replay.wins) {
+        // The fast rules and the game disagree: nothing this search finds can be trusted as proof.
+        unsure_ = true;
+        return false;
+    }
+    if (best_ && replay.wonAtTick >= bestTicks_) return false;
+    best_ = std::move(route);
+    bestTicks_ = replay.wonAtTick;
+    return true;
+}
+
+Search::PassEnd Search::pass(Pass kind, std::uint64_t stateBudget) {
+    StateStore store(layout_.bytes());
+    OpenList open;
+    packed_.resize(layout_.bytes());
+    const std::uint32_t weight = kind == Pass::Quick ? QuickWeight : 1;
+
+    const Moment start = momentAtStart(board_);
+    const std::uint32_t startBound = bound_.ticksToWin(start);
+    startBound_ = startBound;
+    if (startBound == LowerBound::Never) return PassEnd::Exhausted;
+    layout_.pack(start, packed_.data());
+    store.find(packed_.data());
+    store.add(packed_.data(), StateStore::NoParent, 0);
+    open.push(weight * startBound, 0, 0);
+
+    PassEnd end = PassEnd::Exhausted;
+    std::uint64_t pops = 0;
+    bool full = false;
+    while (!open.empty()) {
+        if (pops++ % 64 == 0) {
+            if (const SearchAnswer::Stop why = checkBudget(store, open); why != SearchAnswer::Stop::None) {
+                stopped_ = why;
+                end = PassEnd::Stopped;
+                break;
+            }
+        }
+        const OpenList::Entry entry = open.pop();
+        if (kind == Pass::Proof && best_ && entry.priority >= bestTicks_) {
+            end = PassEnd::Proven;
+            break;
+        }
+        if (store.ticks(entry.state) != entry.ticks || store.expanded(entry.state)) continue;
+        store.setExpanded(entry.state, true);
+        ++explored_;
+        layout_.unpack(store.bytes(entry.state), current_);
+        stepper_.set(current_);
+        bool capped = false;
+        const int volley = stepper_.volley(capped);
+        unsure_ = unsure_ || capped;
+        const std::uint32_t ticks = entry.ticks + 1;
+        if (ticks > StateStore::MostTicks) {
+            unsure_ = true;
+            continue;
+        }
+        // Every move first, each result packed and its slot asked for; then each looked up.
+        // The moves of fewest keys come last: of the states they reach, those of
+        // equal priority and ticks are looked at first, so that of routes of
+        // equal length the search tends to the one with the fewest keys.
+        const std::uint8_t heading = current_.worm.heading;
+        const auto turns = turnsFrom(heading);
+        std::optional<Move> win;
+        std::size_t count = 0;
+        for (int fires = volley; fires >= 0; --fires)
+            for (const std::uint8_t to : {turns[1], turns[0], heading}) {
+                if (children_.size() <= count) children_.emplace_back();
+                Child& child = children_[count];
+                const PhaseStepper::Result result = stepper_.step(fires, to, child.moment);
+                if (result == PhaseStepper::Result::Died) continue;
+                if (result == PhaseStepper::Result::Unheld) {
+                    unsure_ = true;
+                    continue;
+                }
+                if (result == PhaseStepper::Result::Won) {
+                    // Of the winning moves, the one of fewest keys: they come later.
+                    win = Move{fires, to};
+                    continue;
+                }
+                if ((child.moment.shots >> layout_.shotBits()) != 0) {
+                    widenShots(store);
+                    for (std::size_t i = 0; i < count; ++i) {
+                        Child& earlier = children_[i];
+                        earlier.packed.resize(layout_.bytes());
+                        layout_.pack(earlier.moment, earlier.packed.data());
+                        earlier.hash = StateStore::hash(earlier.packed.data(), earlier.packed.size());
+                    }
+                }
+                child.packed.resize(layout_.bytes());
+                layout_.pack(child.moment, child.packed.data());
+                child.hash = StateStore::hash(child.packed.data(), child.packed.size());
+                store.prefetch(child.hash);
+                ++count;
+            }
+        const bool quickWin =
+            win && (!best_ || ticks < bestTicks_) && won(store, entry.state, *win) && kind == Pass::Quick;
+        for (std::size_t i = 0; i < count && !quickWin; ++i) {
+            Child& child = children_[i];
+            const auto [state, isNew] = store.find(child.packed.data(), child.hash);
+            if (!isNew) {
+                // The quick search wants a route, not the shortest: a state is looked at once.
+                if (kind == Pass::Quick || ticks >= store.ticks(state)) continue;
+                // A shorter way to a state met before: it is looked at again from here.
+                const std::uint32_t bound = bound_.ticksToWin(child.moment);
+                store.reroute(state, entry.state, ticks);
+                store.setExpanded(state, false);
+                open.push(ticks + weight * bound, ticks, state);
+                continue;
+            }
+            const std::uint32_t bound = bound_.ticksToWin(child.moment);
+            if (bound == LowerBound::Never) continue;
+            if (kind == Pass::Proof && best_ && ticks + bound >= bestTicks_) continue;
+            if (store.size() >= stateBudget) {
+                // The budget is exact: a state beyond it is never remembered.
+                full = true;
+                break;
+            }
+            const std::uint32_t added = store.add(child.packed.data(), entry.state, ticks);
+            open.push(ticks + weight * bound, ticks, added);
+        }
+        if (full) {
+            stopped_ = SearchAnswer::Stop::States;
+            end = PassEnd::Stopped;
+            break;
+        }
+        if (quickWin) {
+            end = PassEnd::FoundQuick;
+            break;
+        }
+    }
+    seen_ = std::max<std::uint64_t>(seen_, store.size());
+    checkBudget(store, open);
+    if (end == PassEnd::Exhausted && kind == Pass::Proof && best_) end = PassEnd::Proven;
+    return end;
+}
+
+SearchAnswer Search::run() {
+    SearchAnswer answer;
+    PassEnd end = pass(Pass::Quick, std::max<std::uint64_t>(budget_.states / QuickShare, 1));
+    // A first route as short as the bound at the start needs no proof.
+    if (end == PassEnd::FoundQuick && bestTicks_ <= startBound_) end = PassEnd::Proven;
+    if (end == PassEnd::FoundQuick || (end == PassEnd::Stopped && stopped_ == SearchAnswer::Stop::States)) {
+        stopped_ = SearchAnswer::Stop::None;
+        end = pass(Pass::Proof, budget_.states);
+    }
+    answer.statesExplored = explored_;
+    answer.statesSeen = seen_;
+    answer.peakBytes = peak_;
+    if (best_) {
+        answer.end = SearchAnswer::End::Won;
+        answer.route = *best_;
+        answer.ticks = bestTicks_;
+        answer.shortest = end == PassEnd::Proven && !unsure_;
+        answer.stopped = answer.shortest ? SearchAnswer::Stop::None : unsure_ ? SearchAnswer::Stop::Unsure : stopped_;
+        return answer;
+    }
+    if (end == PassEnd::Exhausted && !unsure_) {
+        answer.end = SearchAnswer::End::CannotBeWon;
+        return answer;
+    }
+    answer.end = SearchAnswer::End::Stopped;
+    answer.stopped = end == PassEnd::Exhausted ? SearchAnswer::Stop::Unsure : stopped_;
+    return answer;
+}
+
+}  // namespace
+
+SearchAnswer searchShortest(const std::string& bytes, const Board& board, std::uint32_t intervalMilliseconds,
+                            const SearchBudget& budget) {
+    return Search(bytes, board, intervalMilliseconds, budget).run();
+}
+
+}  // namespace kiemurala::fast

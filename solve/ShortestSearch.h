@@ -1,0 +1,54 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "solve/Board.h"
+#include "solve/Route.h"
+
+// The search for the shortest route that wins a field at every phase of the
+// fireball timer, over the fast rules (solve/PhaseStepper).
+//
+// A state is the moment after a movement tick, with the shots at every class
+// of phase; a move is some fire keys and at most one turn, and takes one tick.
+// States are looked at by ticks played plus a bound that never overestimates
+// the ticks still needed (solve/LowerBound), lowest first: then no state on a
+// shorter way to a win is left behind one that is looked at, and once every
+// state that could still lead to a win in fewer ticks than the best route
+// found has been looked at, that route is the shortest. A quick search first,
+// which weighs the bound more and stops at its first win, gives that best
+// route early, so the proof looks only at states that could beat it.
+namespace kiemurala::fast {
+
+struct SearchBudget {
+    std::uint64_t states = 16'000'000;
+    std::uint64_t memoryBytes = std::uint64_t{400} << 20;
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    std::stop_token stop;
+};
+
+struct SearchAnswer {
+    enum class End { Won, CannotBeWon, Stopped };
+    enum class Stop { None, Time, States, Memory, Cancelled, Unsure };
+    End end = End::Stopped;
+    Stop stopped = Stop::None;
+    // For Won: the route and the tick at which it wins, and whether no
+    // shorter route wins at every phase (else the budget ran out before that was
+    // proven). A route is claimed only once the real game has won it at every phase.
+    Route route;
+    std::int64_t ticks = 0;
+    bool shortest = false;
+    std::uint64_t statesExplored = 0;
+    std::uint64_t statesSeen = 0;
+    std::uint64_t peakBytes = 0;  // what the search's tables took at most
+};
+
+// `bytes` the field file; `board` its field at the start of play.
+SearchAnswer searchShortest(const std::string& bytes, const Board& board, std::uint32_t intervalMilliseconds,
+                            const SearchBudget& budget);
+
+}  // namespace kiemurala::fast

@@ -1,0 +1,128 @@
+// The solver's "shortest" against a search that cannot be wrong about it:
+// on small random rooms, every state the fast rules reach is visited tick by
+// tick, with no bound and no order but the ticks, until the first tick at
+// which some move wins at every phase. The solver must give a route of
+// exactly that many ticks and call it the shortest; where no tick ever wins,
+// it must say that the field cannot be won.
+//
+// KIEMURALA_SOLVE_DIFF_SCALE=n runs n times as many rooms.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "editor/HeadlessGame.h"
+#include "solve/PackedState.h"
+#include "solve/PhaseStepper.h"
+#include "solve/RandomPlay.h"
+#include "solve/ShotBook.h"
+#include "solve/Solver.h"
+
+namespace kiemurala {
+namespace {
+
+using namespace testing;
+using fast::Moment;
+using fast::PhaseStepper;
+
+// A walled room in the corner where the new game's worm lies, with food, men,
+// blocks and bricks close together: men beside food and beside each other, so
+// that the way round a man can be cut short.
+RandomField randomRoom(Rng& rng) {
+    RandomField field;
+    field.rows.assign(40, std::string(66, '.'));
+    const int columns = uniform(rng, 6, 10), rows = uniform(rng, 4, 7);
+    for (int r = 0; r <= rows && r < 40; ++r) field.rows[r][columns] = 'P';
+    for (int c = 0; c <= columns; ++c) field.rows[rows][c] = 'P';
+    int growth = 0;
+    const int objects = uniform(rng, 2, 7);
+    for (int i = 0; i < objects; ++i) {
+        const int c = uniform(rng, 0, columns - 1), r = uniform(rng, 0, rows - 1);
+        if (r == 1 && c <= 4) continue;
+        static constexpr char Letters[] = "OOOKUUPT";
+        const char letter = Letters[uniform(rng, 0, 7)];
+        if (field.rows[r][c] != '.') continue;
+        field.rows[r][c] = letter;
+        growth += letter == 'O' ? 1 : letter == 'K' ? 3 : letter == 'U' ? 2 : 0;
+    }
+    field.winLength = 3 + uniform(rng, 1, std::max(1, growth + 1));
+    static constexpr int Intervals[] = {100, 150, 200, 250, 300, 450};
+    field.interval = Intervals[uniform(rng, 0, std::size(Intervals) - 1)];
+    return field;
+}
+
+// The first tick at which a move wins at every phase; 0 when none ever does;
+// -1 when there were too many states to see them all.
+std::int64_t firstWinningTick(const std::string& bytes) {
+    HeadlessGame loaded(bytes);
+    loaded.startPlay();
+    const std::optional<fast::Board> board = fast::Board::of(loaded.game());
+    if (!board) return -1;
+    fast::ShotBook book(board->brickCount());
+    PhaseStepper stepper(*board, loaded.interval(), book);
+    const fast::PackedLayout layout(
+        board->winLength(), std::max<std::size_t>(3, static_cast<std::size_t>(std::max(board->winLength() - 1, 2))),
+        board->food().size(), 24);
+    const Moment start = fast::momentAtStart(*board);
+    std::vector<std::uint8_t> packed(layout.bytes());
+    auto key = [&](const Moment& m) {
+        layout.pack(m, packed.data());
+        return std::string(packed.begin(), packed.end());
+    };
+    std::set<std::string> seen{key(start)};
+    std::vector<std::string> layer{key(start)};
+    for (std::int64_t tick = 1; !layer.empty(); ++tick) {
+        std::vector<std::string> next;
+        for (const std::string& bytesOfState : layer) {
+            Moment moment;
+            layout.unpack(reinterpret_cast<const std::uint8_t*>(bytesOfState.data()), moment);
+            stepper.set(moment);
+            bool capped = false;
+            const int volley = stepper.volley(capped);
+            if (capped) return -1;
+            const std::uint8_t heading = moment.worm.heading;
+            for (int fires = 0; fires <= volley; ++fires)
+                for (const std::uint8_t to : {heading, std::uint8_t(heading ^ 2u), std::uint8_t(heading ^ 3u)}) {
+                    Moment child;
+                    const PhaseStepper::Result result = stepper.step(fires, to, child);
+                    if (result == PhaseStepper::Result::Won) return tick;
+                    if (result != PhaseStepper::Result::Alive) continue;
+                    std::string k = key(child);
+                    if (seen.insert(k).second) next.push_back(std::move(k));
+                }
+        }
+        if (seen.size() > 300'000) return -1;
+        layer = std::move(next);
+    }
+    return 0;
+}
+
+TEST(ShortestRoute, IsTheFirstTickAtWhichAnyMoveWins) {
+    int won = 0, unwinnable = 0;
+    const int rooms = scaledCount(120);
+    for (int i = 0; i < rooms; ++i) {
+        Rng rng(0x5407u + static_cast<std::uint64_t>(i));
+        const RandomField field = randomRoom(rng);
+        const std::string bytes = field.bytes();
+        const std::int64_t first = firstWinningTick(bytes);
+        if (first < 0) continue;
+        SolveOptions options;
+        options.timeLimit = std::chrono::minutes(10);
+        const SolveResult result = solveField(bytes, options);
+        if (first == 0) {
+            ++unwinnable;
+            EXPECT_EQ(result.verdict, SolveVerdict::CannotBeWon) << "room " << i << ": " << result.reason;
+            continue;
+        }
+        ++won;
+        ASSERT_EQ(result.verdict, SolveVerdict::Won) << "room " << i << ": " << result.reason;
+        EXPECT_TRUE(result.shortest) << "room " << i;
+        EXPECT_EQ(result.ticks, first) << "room " << i << "\n" << writeRoute(result.route);
+    }
+    // Both answers came up often enough to mean something.
+    EXPECT_GT(won, rooms / 4);
+    EXPECT_GT(unwinnable, 0);
+}
+
+}  // namespace
+}  // namespace kiemurala
