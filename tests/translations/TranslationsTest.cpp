@@ -44,7 +44,7 @@ std::map<Key, Entry> readTs(const QString& path) {
             // <byte value="xd"/> stands for a carriage return.
             source = xml.readElementText(QXmlStreamReader::IncludeChildElements);
         } else if (xml.name() == u"translation") {
-            const QString type = xml.attributes().value(u"type").toString();
+            const QString type = xml.attributes().value(QLatin1String("type")).toString();
             Entry entry;
             entry.finished = type.isEmpty();
             entry.translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);

@@ -45,7 +45,9 @@ const Language Languages[] = {
 class LanguageTest : public WindowTest, public ::testing::WithParamInterface<Language> {
 protected:
     void SetUp() override {
-        if (GetParam().english) ASSERT_TRUE(translation::useEnglish());
+        if (GetParam().english) {
+            ASSERT_TRUE(translation::useEnglish());
+        }
         openWindow();
     }
     void TearDown() override {
@@ -67,8 +69,9 @@ TEST_P(LanguageTest, ControlsTheirAccessKeysAndToolTips) {
     EXPECT_EQ(form->designedButtonFor(language.loadKey), form->Button4);
     // No two controls of the window share an access key.
     QList<int> keys;
-    for (QAbstractButton* button : {static_cast<QAbstractButton*>(form->Button1), static_cast<QAbstractButton*>(form->Button2),
-                                    static_cast<QAbstractButton*>(form->Button3), static_cast<QAbstractButton*>(form->Button4)}) {
+    for (QAbstractButton* button :
+         {static_cast<QAbstractButton*>(form->Button1), static_cast<QAbstractButton*>(form->Button2),
+          static_cast<QAbstractButton*>(form->Button3), static_cast<QAbstractButton*>(form->Button4)}) {
         const int key = DesignedControls::accessKeyOf(button);
         EXPECT_NE(key, 0) << button->text().toStdString();
         EXPECT_FALSE(keys.contains(key)) << button->text().toStdString();
@@ -76,7 +79,8 @@ TEST_P(LanguageTest, ControlsTheirAccessKeysAndToolTips) {
     }
     // The access key starts play, with Alt as on any desktop.
     press(language.readyKey, Qt::AltModifier);
-    EXPECT_TRUE(waitUntil([&] { return !form->editorMode(); }, 5000));
+    // Play mode hides the editor's controls.
+    EXPECT_TRUE(waitUntil([&] { return form->Button1->isHidden(); }, 5000));
 }
 
 TEST_P(LanguageTest, DeathCaptionAndTheNewGameBox) {
