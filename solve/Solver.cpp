@@ -1,11 +1,15 @@
 #include "solve/Solver.h"
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "editor/FieldCheck.h"
 #include "editor/HeadlessGame.h"
 #include "model/RuleText.h"
 #include "solve/Board.h"
+#include "solve/GameStepSolver.h"
+#include "solve/Replay.h"
 #include "solve/ShortestSearch.h"
 
 namespace kiemurala {
@@ -71,6 +75,12 @@ std::string stopText(SolveStop why, const SolveOptions& options, std::uint64_t s
                           "Haku ei löytänyt voittavaa reittiä, mutta ei voi myöskään todistaa, ettei sellaista ole.");
 }
 
+// What the guided search may take: states enough for every field of the
+// library many times over, so that its answer does not depend on the machine,
+// and a share of the time as an outer bound.
+constexpr std::uint64_t GuidedStateBudget = 100'000;
+constexpr int GuidedTimeShare = 4;
+
 SolveResult solved(std::string bytes, const SolveOptions& options, Clock::time_point started) {
     SolveResult result;
     HeadlessGame loaded(bytes);
@@ -99,14 +109,47 @@ SolveResult solved(std::string bytes, const SolveOptions& options, Clock::time_p
         return result;
     }
 
+    // First a route by the guided search over the real game, which finds one
+    // quickly where the shortest search would first wander among many short
+    // ways: the proof then starts from it, and a field that search wins is
+    // never left undecided. It has a share of the time.
+    std::optional<fast::KnownRoute> known;
+    std::uint64_t guidedExplored = 0, guidedSeen = 0;
+    {
+        SolveOptions guided = options;
+        guided.stateBudget = std::min<std::uint64_t>(options.stateBudget, GuidedStateBudget);
+        guided.memoryBudget = options.memoryBudget / 2;
+        guided.timeLimit = options.timeLimit / GuidedTimeShare;
+        const SolveResult first = solveFieldByGame(bytes, guided);
+        guidedExplored = first.statesExplored;
+        guidedSeen = first.statesSeen;
+        if (first.verdict == SolveVerdict::Won) {
+            // Claimed only as the real game wins it at every phase, and as long as it takes there.
+            const EveryPhaseReplay replay = replayAtEveryPhase(bytes, first.route);
+            if (replay.wins) known = fast::KnownRoute{first.route, replay.wonAtTick};
+        }
+    }
+
+    // The state budget is one for both searches, so that it stays exact.
     fast::SearchBudget budget;
-    budget.states = options.stateBudget;
+    budget.states = options.stateBudget - std::min(options.stateBudget, guidedSeen);
     budget.memoryBytes = options.memoryBudget;
     budget.deadline = started + options.timeLimit;
     budget.stop = options.stop;
-    const SearchAnswer answer = fast::searchShortest(bytes, *board, loaded.interval(), budget);
-    result.statesExplored = answer.statesExplored;
-    result.statesSeen = answer.statesSeen;
+    SearchAnswer answer;
+    if (budget.states > 0) {
+        answer = fast::searchShortest(bytes, *board, loaded.interval(), budget, known);
+    } else if (known) {
+        answer.end = SearchAnswer::End::Won;
+        answer.route = known->route;
+        answer.ticks = known->ticks;
+        answer.stopped = SearchAnswer::Stop::States;
+    } else {
+        answer.stopped = SearchAnswer::Stop::States;
+    }
+    // The states of both searches count.
+    result.statesExplored = guidedExplored + answer.statesExplored;
+    result.statesSeen = guidedSeen + answer.statesSeen;
     result.searchBytes = answer.peakBytes;
     switch (answer.end) {
         case SearchAnswer::End::Won: {
@@ -128,6 +171,9 @@ SolveResult solved(std::string bytes, const SolveOptions& options, Clock::time_p
             break;
         }
         case SearchAnswer::End::CannotBeWon:
+            // The proof is the shortest search's alone: it met every state the game can reach.
+            result.statesExplored = answer.statesExplored;
+            result.statesSeen = answer.statesSeen;
             result.verdict = SolveVerdict::CannotBeWon;
             result.proof = SolveProof::WholeSearch;
             result.reason = fillText(KIEMURALA_TEXT("Rules",
