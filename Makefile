@@ -21,7 +21,7 @@ DEB_FLAGS      = cd $(CURDIR) && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-bui
 GENERATOR     ?= Ninja
 
 .PHONY: deps configure configure-asan configure-tsan configure-fuzz build build-asan build-fuzz build-tsan \
-        run test check bench fuzz monkey clean install package
+        run test check bench fuzz monkey clean install package translations
 
 deps:
 	@missing="$$(tools/missing-packages.sh debian-packages.txt)"; \
@@ -110,3 +110,8 @@ monkey: build
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD)
+
+# Reads every translatable text of the sources into translations/kiemurala_en.ts
+# (new texts come in unfinished; see docs/translations.md).
+translations: configure
+	cmake --build $(BUILD) --target update_translations

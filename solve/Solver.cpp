@@ -6,6 +6,7 @@
 
 #include "editor/FieldCheck.h"
 #include "editor/HeadlessGame.h"
+#include "model/RuleText.h"
 #include "solve/Board.h"
 #include "solve/GameStepSolver.h"
 #include "solve/Replay.h"
@@ -53,21 +54,25 @@ SolveStop stopOf(SearchAnswer::Stop stop) {
 
 // Why a search stopped, as the end of a sentence.
 std::string stopText(SolveStop why, const SolveOptions& options, std::uint64_t states) {
-    const std::string after = withSpaces(states) + " tilan jälkeen";
+    const std::string after = withSpaces(states);
     switch (why) {
         case SolveStop::TimeLimit:
-            return "Aikaraja (" + secondsText(options.timeLimit) + ") tuli vastaan " + after + ".";
+            return fillText(KIEMURALA_TEXT("Rules", "Aikaraja (%1) tuli vastaan %2 tilan jälkeen."),
+                            {secondsText(options.timeLimit), after});
         case SolveStop::StateBudget:
-            return "Tilaraja (" + withSpaces(options.stateBudget) + " tilaa) tuli vastaan.";
+            return fillText(KIEMURALA_TEXT("Rules", "Tilaraja (%1 tilaa) tuli vastaan."),
+                            {withSpaces(options.stateBudget)});
         case SolveStop::MemoryBudget:
-            return "Muistiraja (" + std::to_string(options.memoryBudget >> 20) + " Mt) tuli vastaan " + after + ".";
+            return fillText(KIEMURALA_TEXT("Rules", "Muistiraja (%1 Mt) tuli vastaan %2 tilan jälkeen."),
+                            {std::to_string(options.memoryBudget >> 20), after});
         case SolveStop::Cancelled:
-            return "Haku keskeytettiin " + after + ".";
+            return fillText(KIEMURALA_TEXT("Rules", "Haku keskeytettiin %1 tilan jälkeen."), {after});
         case SolveStop::Unsure:
         case SolveStop::None:
             break;
     }
-    return "Haku ei löytänyt voittavaa reittiä, mutta ei voi myöskään todistaa, ettei sellaista ole.";
+    return KIEMURALA_TEXT("Rules",
+                          "Haku ei löytänyt voittavaa reittiä, mutta ei voi myöskään todistaa, ettei sellaista ole.");
 }
 
 // What the guided search may take: states enough for every field of the
@@ -91,7 +96,7 @@ SolveResult solved(std::string bytes, const SolveOptions& options, Clock::time_p
         result.proof = SolveProof::FieldCheck;
         for (const Finding& finding : check.findings)
             if (finding.severity == Severity::CannotBeWon) {
-                result.reason = "Kenttätarkistus: " + finding.text;
+                result.reason = fillText(KIEMURALA_TEXT("Rules", "Kenttätarkistus: %1"), {finding.text});
                 break;
             }
         return result;
@@ -153,11 +158,16 @@ SolveResult solved(std::string bytes, const SolveOptions& options, Clock::time_p
             result.ticks = answer.ticks;
             result.shortest = answer.shortest;
             result.stopped = stopOf(answer.stopped);
-            result.reason = "Voittava reitti: " + std::to_string(result.ticks) + " tikkiä, " +
-                            std::to_string(result.route.keyCount()) + " näppäintä, " +
-                            (result.shortest ? "lyhin mahdollinen."
-                                             : "lyhin löydetty; lyhyemmän puuttumista ei todistettu. " +
-                                                   stopText(result.stopped, options, answer.statesSeen));
+            const std::string ticks = std::to_string(result.ticks);
+            const std::string keys = std::to_string(result.route.keyCount());
+            result.reason =
+                result.shortest
+                    ? fillText(KIEMURALA_TEXT("Rules", "Voittava reitti: %1 tikkiä, %2 näppäintä, lyhin mahdollinen."),
+                               {ticks, keys})
+                    : fillText(KIEMURALA_TEXT("Rules",
+                                              "Voittava reitti: %1 tikkiä, %2 näppäintä, lyhin löydetty; "
+                                              "lyhyemmän puuttumista ei todistettu. %3"),
+                               {ticks, keys, stopText(result.stopped, options, answer.statesSeen)});
             break;
         }
         case SearchAnswer::End::CannotBeWon:
@@ -166,8 +176,10 @@ SolveResult solved(std::string bytes, const SolveOptions& options, Clock::time_p
             result.statesSeen = answer.statesSeen;
             result.verdict = SolveVerdict::CannotBeWon;
             result.proof = SolveProof::WholeSearch;
-            result.reason = "Haku kävi läpi kaikki " + withSpaces(answer.statesSeen) +
-                            " tilaa, joihin peli voi edetä, eikä mikään reitti voittanut.";
+            result.reason = fillText(KIEMURALA_TEXT("Rules",
+                                                    "Haku kävi läpi kaikki %1 tilaa, joihin peli voi edetä, "
+                                                    "eikä mikään reitti voittanut."),
+                                     {withSpaces(answer.statesSeen)});
             break;
         case SearchAnswer::End::Stopped:
             result.verdict = SolveVerdict::Undecided;
@@ -190,15 +202,18 @@ SolveResult solveField(std::string fieldFileBytes, const SolveOptions& options) 
 std::string solveVerdictText(const SolveResult& result) {
     switch (result.verdict) {
         case SolveVerdict::Won:
-            return "Kentän voi voittaa " + std::to_string(result.ticks) + " tikissä (" +
-                   (result.shortest ? "lyhin mahdollinen" : "lyhin löydetty") + ").";
+            return fillText(result.shortest
+                                ? KIEMURALA_TEXT("Rules", "Kentän voi voittaa %1 tikissä (lyhin mahdollinen).")
+                                : KIEMURALA_TEXT("Rules", "Kentän voi voittaa %1 tikissä (lyhin löydetty)."),
+                            {std::to_string(result.ticks)});
         case SolveVerdict::CannotBeWon:
-            return result.proof == SolveProof::FieldCheck ? "Kenttää ei voi voittaa (kenttätarkistus)."
-                                                          : "Kenttää ei voi voittaa (koko haku).";
+            return result.proof == SolveProof::FieldCheck
+                       ? KIEMURALA_TEXT("Rules", "Kenttää ei voi voittaa (kenttätarkistus).")
+                       : KIEMURALA_TEXT("Rules", "Kenttää ei voi voittaa (koko haku).");
         case SolveVerdict::Undecided:
-            return "Ratkaisematta.";
+            return KIEMURALA_TEXT("Rules", "Ratkaisematta.");
         case SolveVerdict::NotLoaded:
-            return "Kenttää ei voi lukea.";
+            return KIEMURALA_TEXT("Rules", "Kenttää ei voi lukea.");
     }
     return {};
 }
