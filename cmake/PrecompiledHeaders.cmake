@@ -22,6 +22,12 @@ function(kiemurala_precompile target level)
   if(NOT KIEMURALA_PRECOMPILED_HEADERS)
     return()
   endif()
+  # A target compiled in unity batches parses the headers once a batch anyway:
+  # there a precompiled header costs more to make than it saves.
+  get_target_property(unity ${target} UNITY_BUILD)
+  if(unity)
+    return()
+  endif()
   set(headers ${KIEMURALA_PCH_STANDARD})
   if(level STREQUAL "core" OR level STREQUAL "gui" OR level STREQUAL "widgets")
     list(APPEND headers ${KIEMURALA_PCH_CORE})
