@@ -40,9 +40,12 @@ configure: deps
 # The rules, widget, records and thread tests run again here: nothing of the
 # real window, the package or the benchmarks is built. Line tables (-g1) are all
 # the debugging information a sanitizer's report needs for its files and lines.
+# The game's objects are optimised a little (-O1), which halves the time its
+# tests take under the sanitizers; the test programs' own files, which cost
+# more to compile than to run, are not.
 configure-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-	  -DKIEMURALA_SANITIZE=ON -DKIEMURALA_BENCHMARKS=OFF
+	cmake -S . -B $(ASAN_BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+	  -DKIEMURALA_TEST_CXX_FLAGS=-O0 -DKIEMURALA_SANITIZE=ON -DKIEMURALA_BENCHMARKS=OFF
 
 # The tests that cross threads (label `threads`) and what they need, with the
 # thread sanitizer; nothing of the window.

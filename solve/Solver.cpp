@@ -75,11 +75,10 @@ std::string stopText(SolveStop why, const SolveOptions& options, std::uint64_t s
                           "Haku ei löytänyt voittavaa reittiä, mutta ei voi myöskään todistaa, ettei sellaista ole.");
 }
 
-// What the guided search may take: states enough for every field of the
-// library many times over, so that its answer does not depend on the machine,
-// and a share of the time as an outer bound.
-constexpr std::uint64_t GuidedStateBudget = 100'000;
-constexpr int GuidedTimeShare = 4;
+// What the guided search may take: a share of the state budget, states
+// enough for nearly every field of the library many times over, and counted
+// exactly, so that its answer does not depend on the machine.
+constexpr std::uint64_t GuidedStateBudget = 50'000;
 
 SolveResult solved(std::string bytes, const SolveOptions& options, Clock::time_point started) {
     SolveResult result;
@@ -112,14 +111,13 @@ SolveResult solved(std::string bytes, const SolveOptions& options, Clock::time_p
     // First a route by the guided search over the real game, which finds one
     // quickly where the shortest search would first wander among many short
     // ways: the proof then starts from it, and a field that search wins is
-    // never left undecided. It has a share of the time.
+    // never left undecided.
     std::optional<fast::KnownRoute> known;
     std::uint64_t guidedExplored = 0, guidedSeen = 0;
     {
         SolveOptions guided = options;
         guided.stateBudget = std::min<std::uint64_t>(options.stateBudget, GuidedStateBudget);
         guided.memoryBudget = options.memoryBudget / 2;
-        guided.timeLimit = options.timeLimit / GuidedTimeShare;
         const SolveResult first = solveFieldByGame(bytes, guided);
         guidedExplored = first.statesExplored;
         guidedSeen = first.statesSeen;

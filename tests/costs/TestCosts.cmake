@@ -1,9 +1,14 @@
 # The longest tests, with their seconds under the address sanitizer (the slowest
 # build that runs them), measured on a 2-core machine. A test that a build does
 # not have is passed over.
+set_tests_properties(ShortestRoute.IsTheFirstTickAtWhichAnyMoveWins PROPERTIES COST 60)
 set_tests_properties(
   FieldRedraws.DrawingAgainWhereTheFieldSaysGivesTheSamePixelsAsDrawingEverything
   PROPERTIES COST 39)
+set_tests_properties(FastTickDifferential.GivesWhatTheRealGameGives PROPERTIES COST 14)
+set_tests_properties(PhaseStepperDifferential.StepsEveryPhaseAsTheRealGames
+  Solver.GivesTheSameAnswerAndRouteEveryTime Grades/GeneratedFields.AreWonPlayAtTheirGradeAndDiffer/keskitaso
+  PROPERTIES COST 10)
 set_tests_properties(widgets.partial-paint-at-2 widgets.partial-paint-at-1.5 PROPERTIES COST 30)
 set_tests_properties(command.generate PROPERTIES COST 25)
 set_tests_properties(Undo.KeepsTheNewestLoadsWithinItsByteBudget PROPERTIES COST 15)

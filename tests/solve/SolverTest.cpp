@@ -143,8 +143,11 @@ std::string libraryField(const std::string& name) {
 TEST(Solver, GivesTheSameAnswerAndRouteEveryTime) {
     for (const char* name : {"03-tiiliportti", "08-linnoitus"}) {
         const std::string bytes = libraryField(name);
-        const SolveResult first = solveField(bytes);
-        const SolveResult second = solveField(bytes);
+        // The answer within the budget of states is the same on any machine, given the time.
+        SolveOptions options;
+        options.timeLimit = 120s;
+        const SolveResult first = solveField(bytes, options);
+        const SolveResult second = solveField(bytes, options);
         ASSERT_EQ(first.verdict, SolveVerdict::Won) << name;
         EXPECT_EQ(first.route, second.route) << name;
         EXPECT_EQ(first.ticks, second.ticks) << name;
@@ -176,7 +179,10 @@ std::string closedRoom() {
 }
 
 TEST(Solver, ProvesTheClosedRoomCannotBeWon) {
-    const SolveResult result = solveField(closedRoom());
+    // Time enough for the slowest build: the proof is the budget of states.
+    SolveOptions options;
+    options.timeLimit = 120s;
+    const SolveResult result = solveField(closedRoom(), options);
     ASSERT_EQ(result.verdict, SolveVerdict::CannotBeWon) << result.reason;
     EXPECT_EQ(result.proof, SolveProof::WholeSearch);
     EXPECT_EQ(result.statesExplored, result.statesSeen);
@@ -192,7 +198,7 @@ TEST(Solver, StopsWhenCancelledFromAnotherThread) {
         options.timeLimit = 60s;
         result = solveField(slowField(), options);
     });
-    std::this_thread::sleep_for(300ms);
+    std::this_thread::sleep_for(1s);
     stop.request_stop();
     worker.join();
     EXPECT_EQ(result.verdict, SolveVerdict::Undecided);
@@ -233,15 +239,17 @@ TEST(Solver, SaysUndecidedWhenABudgetRunsOut) {
 
 TEST(Solver, AFieldWhoseProofIsOutOfReachIsStillWonByTheGuidedRoute) {
     // The starting field at its own win length: far too many short ways for the
-    // shortest search to finish in a second, but the guided search over the real
+    // shortest search to finish within a small budget, but the guided search over the real
     // game finds a route in a few hundred states, and that route is the answer.
     const std::string bytes = libraryField("esimerkki-alkukentta");
-    SolveOptions oneSecond;
-    oneSecond.timeLimit = 1s;
-    const SolveResult found = solveField(bytes, oneSecond);
+    SolveOptions fewStates;
+    fewStates.stateBudget = 20'000;
+    fewStates.timeLimit = 120s;
+    const SolveResult found = solveField(bytes, fewStates);
     ASSERT_EQ(found.verdict, SolveVerdict::Won) << found.reason;
     EXPECT_FALSE(found.shortest);
-    EXPECT_EQ(found.stopped, SolveStop::TimeLimit);
+    EXPECT_EQ(found.stopped, SolveStop::StateBudget);
+    EXPECT_EQ(found.statesSeen, 20'000u);
     EXPECT_TRUE(winsAtEveryPhase(bytes, found.route));
     EXPECT_NE(found.reason.find("lyhin löydetty"), std::string::npos) << found.reason;
 }
