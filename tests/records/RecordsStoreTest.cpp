@@ -141,6 +141,19 @@ TEST_P(MigrationTest, TakesTheDatabaseToTheNewestVersionKeepingItsGames) {
     if (from >= 1) {
         EXPECT_EQ(records.best, (BestWin{77, 200, "2026-01-02T03:04:05.006Z", ""}));
     }
+    // Games kept before the coach could hint were shown no hint.
+    EXPECT_EQ(raw.column(QStringLiteral("SELECT hinted FROM games ORDER BY id")),
+              from >= 1 ? (QStringList{"0", "0"}) : (QStringList{"0"}));
+}
+
+TEST_F(RecordsStoreTest, KeepsWhetherTheCoachShowedAHint) {
+    RecordsStore store(path());
+    GameRecord hinted = gameOn(fieldKey(1), "won", 40);
+    hinted.hinted = true;
+    ASSERT_EQ(store.write({gameOn(fieldKey(1), "won", 50), hinted, gameOn(fieldKey(2), Death, 7)}).status,
+              StoreStatus::Written);
+    RawDatabase raw(path());
+    EXPECT_EQ(raw.column(QStringLiteral("SELECT hinted FROM games ORDER BY id")), (QStringList{"0", "1", "0"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachVersion, MigrationTest, ::testing::Range(0, schemaVersion() + 1),
