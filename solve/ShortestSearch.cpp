@@ -56,7 +56,7 @@ public:
         startMoment_ = start_.moment ? start_.moment(book_) : momentAtStart(board_);
     }
 
-    SearchAnswer run();
+    SearchAnswer run(const std::optional<KnownRoute>& known);
 
 private:
     enum class Pass { Quick, Proof };
@@ -275,7 +275,8 @@ Search::PassEnd Search::pass(Pass kind, std::uint64_t stateBudget) {
             }
             const std::uint32_t bound = bound_.ticksToWin(child.moment);
             if (bound == LowerBound::Never) continue;
-            if (kind == Pass::Proof && best_ && ticks + bound >= bestTicks_) continue;
+            // No state that cannot lead to a route shorter than the best is remembered, in either pass.
+            if (best_ && ticks + bound >= bestTicks_) continue;
             if (store.size() >= stateBudget) {
                 // The budget is exact: a state beyond it is never remembered.
                 full = true;
@@ -300,14 +301,20 @@ Search::PassEnd Search::pass(Pass kind, std::uint64_t stateBudget) {
     return end;
 }
 
-SearchAnswer Search::run() {
+SearchAnswer Search::run(const std::optional<KnownRoute>& known) {
     SearchAnswer answer;
+    if (known) {
+        best_ = known->route;
+        bestTicks_ = known->ticks;
+    }
     PassEnd end = pass(Pass::Quick, std::max<std::uint64_t>(budget_.states / QuickShare, 1));
-    // A first route as short as the bound at the start needs no proof.
-    if (end == PassEnd::FoundQuick && bestTicks_ <= startBound_) end = PassEnd::Proven;
-    if (end == PassEnd::FoundQuick && start_.firstRouteOnly) {
+    // A route as short as the bound at the start needs no proof.
+    if (best_ && bestTicks_ <= startBound_) {
+        end = PassEnd::Proven;
+    } else if (end == PassEnd::FoundQuick && start_.firstRouteOnly) {
         stopped_ = SearchAnswer::Stop::None;
-    } else if (end == PassEnd::FoundQuick || (end == PassEnd::Stopped && stopped_ == SearchAnswer::Stop::States)) {
+    } else if (end == PassEnd::FoundQuick || (end == PassEnd::Exhausted && best_) ||
+               (end == PassEnd::Stopped && stopped_ == SearchAnswer::Stop::States)) {
         stopped_ = SearchAnswer::Stop::None;
         end = pass(Pass::Proof, budget_.states);
     }
@@ -334,19 +341,19 @@ SearchAnswer Search::run() {
 }  // namespace
 
 SearchAnswer searchShortest(const std::string& bytes, const Board& board, std::uint32_t intervalMilliseconds,
-                            const SearchBudget& budget) {
+                            const SearchBudget& budget, const std::optional<KnownRoute>& known) {
     SearchStart start;
     start.replay = [&bytes](const Route& route) -> std::optional<std::int64_t> {
         const EveryPhaseReplay replay = replayAtEveryPhase(bytes, route);
         if (!replay.wins) return std::nullopt;
         return replay.wonAtTick;
     };
-    return Search(board, intervalMilliseconds, start, budget).run();
+    return Search(board, intervalMilliseconds, start, budget).run(known);
 }
 
 SearchAnswer searchFrom(const Board& board, std::uint32_t intervalMilliseconds, const SearchStart& start,
                         const SearchBudget& budget) {
-    return Search(board, intervalMilliseconds, start, budget).run();
+    return Search(board, intervalMilliseconds, start, budget).run(std::nullopt);
 }
 
 }  // namespace kiemurala::fast
