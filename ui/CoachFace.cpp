@@ -60,7 +60,8 @@ void HintTrail::paintEvent(QPaintEvent*) {
 }
 
 CoachFace::CoachFace(QWidget* canvas, Hooks hooks)
-    : hooks_(std::move(hooks)),
+    : QObject(canvas),
+      hooks_(std::move(hooks)),
       line_(new QLabel(canvas)),
       trail_(new HintTrail(canvas)),
       poll_(new QTimer(this)),

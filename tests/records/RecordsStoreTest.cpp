@@ -62,7 +62,8 @@ TEST_F(RecordsStoreTest, ReadingNeverMakesTheFileTheFirstGameDoes) {
     EXPECT_EQ(raw.value(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
     EXPECT_EQ(
         raw.column(QStringLiteral("SELECT name FROM pragma_table_info('games') ORDER BY cid")),
-        (QStringList{"id", "field", "started", "outcome", "ticks", "length", "win_length", "interval_ms", "route"}));
+        (QStringList{"id", "field", "started", "outcome", "ticks", "length", "win_length", "interval_ms", "route",
+                     "hinted"}));
     EXPECT_EQ(raw.column(QStringLiteral("SELECT field || '|' || started || '|' || outcome || '|' || ticks || '|' ||"
                                         " length || '|' || win_length || '|' || interval_ms || '|' || route"
                                         " FROM games")),
