@@ -20,6 +20,7 @@ struct GameRecord {
     std::int32_t winLength = 0;
     std::int32_t intervalMs = 0;
     std::string route;  // the keys typed, as writeRoute writes them
+    bool hinted = false;  // the coach showed a hint during the game
 
     bool won() const { return outcome == WonOutcome; }
     friend bool operator==(const GameRecord&, const GameRecord&) = default;

@@ -241,8 +241,8 @@ StoreResult RecordsStore::writeOnce(const std::vector<GameRecord>& games, bool& 
     };
     if (!query.exec(QStringLiteral("BEGIN IMMEDIATE"))) return fail(query.lastError());
     if (!query.prepare(
-            QStringLiteral("INSERT INTO games (field, started, outcome, ticks, length, win_length, interval_ms, route)"
-                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?)")))
+            QStringLiteral("INSERT INTO games (field, started, outcome, ticks, length, win_length, interval_ms, route,"
+                           " hinted) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")))
         return fail(query.lastError());
     for (const GameRecord& game : games) {
         query.bindValue(0, asText(game.field));
@@ -253,6 +253,7 @@ StoreResult RecordsStore::writeOnce(const std::vector<GameRecord>& games, bool& 
         query.bindValue(5, game.winLength);
         query.bindValue(6, game.intervalMs);
         query.bindValue(7, asText(game.route));
+        query.bindValue(8, game.hinted ? 1 : 0);
         if (!query.exec()) return fail(query.lastError());
     }
     if (!query.exec(QStringLiteral("COMMIT"))) return fail(query.lastError());

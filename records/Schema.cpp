@@ -20,6 +20,11 @@ const std::vector<Migration>& schemaMigrations() {
                                        // A field's games, wins and fastest win, read from the index alone.
              "CREATE INDEX games_by_field ON games (field, outcome, ticks, started)",
          }},
+        {2,
+         {
+             // 1 when the coach showed a hint during the game; games from before it have none.
+             "ALTER TABLE games ADD COLUMN hinted INTEGER NOT NULL DEFAULT 0",
+         }},
     };
     return migrations;
 }

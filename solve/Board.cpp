@@ -48,13 +48,16 @@ std::optional<std::uint8_t> stepBetween(Cell from, Cell to) {
 
 }  // namespace
 
-std::optional<Board> Board::of(const Game& game) {
+std::optional<Board> Board::of(const Game& game, bool inPlay) {
     Board board;
     const Field& field = game.field();
     bool held = true;
     std::vector<std::uint16_t> men;
     field.forEach([&](const ObjectView& object) {
         if (!held || object.Tag == Kind::None || object.Tag == Kind::Segment) return;
+        if (inPlay && (object.Tag == Kind::Fireball || object.Tag == Kind::Explosion ||
+                       object.Tag == Kind::SpentFireball))
+            return;
         const auto cell = cellOfPoint({object.Left, object.Top});
         // Everything a load lays lies on a cell of the field, alone, and measures 10 x 10.
         if (!cell || !onField(*cell) || object.Width != CellSize || object.Height != CellSize ||

@@ -60,7 +60,10 @@ public:
     // The field of a game, as a load leaves it: every object lies on a cell of
     // the field, at most one on each. nullopt when the field is not such (a
     // field set up by hand), or when its worm is not one that a new game lays.
-    static std::optional<Board> of(const Game& game);
+    // `inPlay`: the field of a game under way, right after a movement tick; what
+    // only play makes (fireballs, explosions, spent fireballs) is left to the
+    // caller, and the worm may be any that lies side by side on the field.
+    static std::optional<Board> of(const Game& game, bool inPlay = false);
 
     const std::vector<Food>& food() const { return food_; }
     std::size_t brickCount() const { return brickCells_.size(); }

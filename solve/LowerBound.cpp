@@ -147,7 +147,7 @@ std::uint32_t LowerBound::ticksToWin(const Moment& moment) {
         if (nearest == Far) return Never;
         return static_cast<std::uint32_t>(std::max<std::int64_t>(segments, std::max<std::uint16_t>(nearest, 1) + 1));
     }
-    const Mask left = moment.food[0] & eatable_;
+    const Mask left = moment.food.empty() ? 0 : moment.food[0] & eatable_;
     if (lastFirsts_ == nullptr || left != lastLeft_) {
         lastFirsts_ = &afterFirst(left);
         lastLeft_ = left;

@@ -42,8 +42,8 @@ struct Move {
 
 class Search {
 public:
-    Search(const std::string& bytes, const Board& board, std::uint32_t interval, const SearchBudget& budget)
-        : bytes_(bytes),
+    Search(const Board& board, std::uint32_t interval, const SearchStart& start, const SearchBudget& budget)
+        : start_(start),
           board_(board),
           budget_(budget),
           book_(board.brickCount()),
@@ -52,7 +52,9 @@ public:
           layout_(board.winLength(),
                   std::max<std::size_t>(board.startWorm().size(),
                                         static_cast<std::size_t>(std::max<std::int32_t>(board.winLength() - 1, 2))),
-                  board.food().size(), board.brickCount() == 0 ? 0 : FirstShotBits) {}
+                  board.food().size(), board.brickCount() == 0 ? 0 : FirstShotBits) {
+        startMoment_ = start_.moment ? start_.moment(book_) : momentAtStart(board_);
+    }
 
     SearchAnswer run(const std::optional<KnownRoute>& known);
 
@@ -67,8 +69,9 @@ private:
     bool won(const StateStore& store, std::uint32_t state, Move last);
     Route routeTo(const StateStore& store, std::uint32_t state, Move last);
 
-    const std::string& bytes_;
+    const SearchStart& start_;
     const Board& board_;
+    Moment startMoment_;
     SearchBudget budget_;
     ShotBook book_;
     PhaseStepper stepper_;
@@ -161,15 +164,15 @@ Route Search::routeTo(const StateStore& store, std::uint32_t state, Move last) {
 
 bool Search::won(const StateStore& store, std::uint32_t state, Move last) {
     Route route = routeTo(store, state, last);
-    const EveryPhaseReplay replay = replayAtEveryPhase(bytes_, route);
-    if (!replay.wins) {
+    const std::optional<std::int64_t> wonAt = start_.replay(route);
+    if (!wonAt) {
         // The fast rules and the game disagree: nothing this search finds can be trusted as proof.
         unsure_ = true;
         return false;
     }
-    if (best_ && replay.wonAtTick >= bestTicks_) return false;
+    if (best_ && *wonAt >= bestTicks_) return false;
     best_ = std::move(route);
-    bestTicks_ = replay.wonAtTick;
+    bestTicks_ = *wonAt;
     return true;
 }
 
@@ -179,7 +182,7 @@ Search::PassEnd Search::pass(Pass kind, std::uint64_t stateBudget) {
     packed_.resize(layout_.bytes());
     const std::uint32_t weight = kind == Pass::Quick ? QuickWeight : 1;
 
-    const Moment start = momentAtStart(board_);
+    const Moment& start = startMoment_;
     const std::uint32_t startBound = bound_.ticksToWin(start);
     startBound_ = startBound;
     if (startBound == LowerBound::Never) return PassEnd::Exhausted;
@@ -308,6 +311,8 @@ SearchAnswer Search::run(const std::optional<KnownRoute>& known) {
     // A route as short as the bound at the start needs no proof.
     if (best_ && bestTicks_ <= startBound_) {
         end = PassEnd::Proven;
+    } else if (end == PassEnd::FoundQuick && start_.firstRouteOnly) {
+        stopped_ = SearchAnswer::Stop::None;
     } else if (end == PassEnd::FoundQuick || (end == PassEnd::Exhausted && best_) ||
                (end == PassEnd::Stopped && stopped_ == SearchAnswer::Stop::States)) {
         stopped_ = SearchAnswer::Stop::None;
@@ -337,7 +342,18 @@ SearchAnswer Search::run(const std::optional<KnownRoute>& known) {
 
 SearchAnswer searchShortest(const std::string& bytes, const Board& board, std::uint32_t intervalMilliseconds,
                             const SearchBudget& budget, const std::optional<KnownRoute>& known) {
-    return Search(bytes, board, intervalMilliseconds, budget).run(known);
+    SearchStart start;
+    start.replay = [&bytes](const Route& route) -> std::optional<std::int64_t> {
+        const EveryPhaseReplay replay = replayAtEveryPhase(bytes, route);
+        if (!replay.wins) return std::nullopt;
+        return replay.wonAtTick;
+    };
+    return Search(board, intervalMilliseconds, start, budget).run(known);
+}
+
+SearchAnswer searchFrom(const Board& board, std::uint32_t intervalMilliseconds, const SearchStart& start,
+                        const SearchBudget& budget) {
+    return Search(board, intervalMilliseconds, start, budget).run(std::nullopt);
 }
 
 }  // namespace kiemurala::fast

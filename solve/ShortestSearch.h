@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <cstdint>
 #include <optional>
 #include <stop_token>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "solve/Board.h"
+#include "solve/PackedState.h"
+#include "solve/ShotBook.h"
 #include "solve/Route.h"
 
 // The search for the shortest route that wins a field at every phase of the
@@ -58,5 +61,19 @@ struct KnownRoute {
 // as the best, and the answer is never longer.
 SearchAnswer searchShortest(const std::string& bytes, const Board& board, std::uint32_t intervalMilliseconds,
                             const SearchBudget& budget, const std::optional<KnownRoute>& known = std::nullopt);
+
+// Where a search starts, other than at the start of play, and how a route it
+// finds is held to the real game.
+struct SearchStart {
+    // The moment to search from, its shots numbered in the search's book.
+    std::function<Moment(ShotBook& book)> moment;
+    // Plays a route the search found through the game's own rules: the tick
+    // it wins at, or nullopt when it does not win there.
+    std::function<std::optional<std::int64_t>(const Route& route)> replay;
+    // Stop at the first route that wins: it is not proven the shortest.
+    bool firstRouteOnly = false;
+};
+SearchAnswer searchFrom(const Board& board, std::uint32_t intervalMilliseconds, const SearchStart& start,
+                        const SearchBudget& budget);
 
 }  // namespace kiemurala::fast

@@ -66,6 +66,16 @@ void GameClock::pause() {
     endRest(fireball_, fireballRest_);
 }
 
+int GameClock::movementLeft() const {
+    if (paused_) return movementLeft_;
+    return movement_->isActive() ? movement_->remainingTime() : -1;
+}
+
+int GameClock::fireballLeft() const {
+    if (paused_) return fireballLeft_;
+    return fireball_->isActive() ? fireball_->remainingTime() : -1;
+}
+
 void GameClock::resume() {
     if (!paused_) return;
     paused_ = false;

@@ -32,6 +32,10 @@ public:
     void pause();
     void resume();
     bool paused() const { return paused_; }
+    // Milliseconds until each timer's next tick, as it runs or as a pause left
+    // it; -1 when it is not running.
+    int movementLeft() const;
+    int fireballLeft() const;
 
 private:
     // A timer that runs the rest of an interval a pause cut short.

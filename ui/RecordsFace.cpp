@@ -100,6 +100,10 @@ void RecordsFace::gameStarting() {
     ask(playKey_);
 }
 
+void RecordsFace::hintShown() {
+    if (playing_) playing_->record.hinted = true;
+}
+
 void RecordsFace::notAGame() {
     playing_.reset();
     playKey_.clear();

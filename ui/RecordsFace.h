@@ -50,6 +50,8 @@ public:
     // The play under way is not the player's game (a demonstration): nothing of it is recorded.
     void notAGame();
     void movementTick();
+    // The coach showed a hint in the game under way: it is recorded so.
+    void hintShown();
     // A character that reached the key handler.
     void keyTyped(char key);
     // The game is won, its box about to open.

@@ -12,9 +12,11 @@
 #include "media/SpriteFiles.h"
 #include "model/StartingField.h"
 #include "play/Messages.h"
+#include "solve/LiveGame.h"
 #include "solve/Route.h"
 #include "ui/Boxes.h"
 #include "ui/ChooserFace.h"
+#include "ui/CoachFace.h"
 #include "ui/DemoFace.h"
 #include "ui/EventLog.h"
 #include "ui/FieldCodeFace.h"
@@ -77,20 +79,35 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
     connect(CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
     pause_ = new PauseFace(this, clock_,
                            {.playing = [this] { return !editorMode() && movementTimerRunning(); },
-                            .showSign = [this](bool shown) { canvas_->setPauseSignShown(shown); }});
+                            .showSign =
+                                [this](bool shown) {
+                                    canvas_->setPauseSignShown(shown);
+                                    coach_->pauseChanged(shown);
+                                }});
     focus_ = new KeyboardFocus(
         this, canvas_,
         {[this] { return tabOrder(); },
          [this](int key) {
              return key == accessKeyOf(chooser_->button()) ? chooser_->button() : designedButtonFor(key);
          },
-         [this](char key) { FormKeyPress(key); }, [this](const QKeyEvent* event) { return pause_->keyTaken(event); }});
+         [this](char key) { FormKeyPress(key); },
+         [this](const QKeyEvent* event) { return coach_->keyTaken(event) || pause_->keyTaken(event); }});
     for (QWidget* control : {Button1, Button2, Button3, Button4}) focus_->watchAccessKeys(control);
     focus_->watchAccessKeys(CheckBox1);
     kiemurala::createStartingField(game_.field());
     findings_ = new FindingsFeed(canvas_, game_, SpinEdit1, SpinEdit2);
     firstSteps_ = new FirstStepsLine(canvas_);
     records_ = new RecordsFace(canvas_, game_, SpinEdit1, SpinEdit2, findings_->panel());
+    coach_ = new CoachFace(
+        canvas_, {.playing = [this] { return !editorMode() && movementTimerRunning(); },
+                  .paused = [this] { return pause_->paused(); },
+                  .snapshot =
+                      [this] {
+                          return kiemurala::captureLive(game_, clock_->movementInterval(),
+                                                        kiemurala::Microseconds{clock_->movementLeft()} * 1000,
+                                                        kiemurala::Microseconds{clock_->fireballLeft()} * 1000);
+                      },
+                  .hintShown = [this] { records_->hintShown(); }});
     history_ = new HistoryFace(
         this, canvas_, editor_,
         {[this] { return editorMode(); }, [this] { return holdsFocus(SpinEdit1) || holdsFocus(SpinEdit2); },
@@ -179,6 +196,7 @@ void TForm1::Timer1Timer() {
     records_->movementTick();
     game_.Timer1Timer();
     refresh();
+    coach_->movementTick();
 }
 
 void TForm1::TuliPalloTimerTimer() {
@@ -204,6 +222,7 @@ kiemurala::PaletteKind TForm1::paletteDown() const {
 void TForm1::Button1Click() {
     records_->gameStarting();
     chooser_->gameStarting();
+    coach_->gameStarting();
     editor_.playStarting();
     game_.AloitaPeli(SpinEdit1->value(), static_cast<std::uint32_t>(SpinEdit2->value()));
     refresh();
@@ -293,6 +312,7 @@ void TForm1::watchReplay(const QString& path) {
 
 kiemurala::NewGameAnswer TForm1::askNewGame() {
     refresh();
+    coach_->gameOver();
     records_->gameOver();
     const bool retry = boxes::askNewGame(this);
     restoreFocus();
@@ -301,6 +321,7 @@ kiemurala::NewGameAnswer TForm1::askNewGame() {
 
 void TForm1::showWin() {
     refresh();
+    coach_->gameOver();
     records_->gameWon();
     chooser_->gameWon();
     boxes::showWin(this);
@@ -328,6 +349,7 @@ void TForm1::setEditorControlsVisible(bool visible) {
     firstSteps_->setVisible(visible);
     records_->setEditorMode(visible);
     solver_->setEditorMode(visible);
+    coach_->setEditorMode(visible);
     chooser_->setEditorMode(visible);
     codes_->setEditorMode(visible);
     history_->showHints();

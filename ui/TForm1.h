@@ -13,6 +13,7 @@
 
 class SoundCues;
 class ChooserFace;
+class CoachFace;
 class DemoFace;
 class FindingsPanel;
 class FindingsFeed;
@@ -109,6 +110,8 @@ public:
     QLabel* redoHint() const;
     PauseFace* pause() const { return pause_; }
     ChooserFace* chooser() const { return chooser_; }
+    CoachFace* coach() const { return coach_; }
+    GameClock* clock() const { return clock_; }
     FieldFilesFace* files() const { return files_; }
     FieldCodeFace* codes() const { return codes_; }
     ReplayFace* replays() const { return replays_; }
@@ -148,4 +151,5 @@ private:
     DemoFace* demo_ = nullptr;
     ChooserFace* chooser_ = nullptr;
     GeneratorFace* generator_ = nullptr;
+    CoachFace* coach_ = nullptr;
 };

@@ -62,7 +62,8 @@ TEST_F(RecordsStoreTest, ReadingNeverMakesTheFileTheFirstGameDoes) {
     EXPECT_EQ(raw.value(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
     EXPECT_EQ(
         raw.column(QStringLiteral("SELECT name FROM pragma_table_info('games') ORDER BY cid")),
-        (QStringList{"id", "field", "started", "outcome", "ticks", "length", "win_length", "interval_ms", "route"}));
+        (QStringList{"id", "field", "started", "outcome", "ticks", "length", "win_length", "interval_ms", "route",
+                     "hinted"}));
     EXPECT_EQ(raw.column(QStringLiteral("SELECT field || '|' || started || '|' || outcome || '|' || ticks || '|' ||"
                                         " length || '|' || win_length || '|' || interval_ms || '|' || route"
                                         " FROM games")),
@@ -141,6 +142,19 @@ TEST_P(MigrationTest, TakesTheDatabaseToTheNewestVersionKeepingItsGames) {
     if (from >= 1) {
         EXPECT_EQ(records.best, (BestWin{77, 200, "2026-01-02T03:04:05.006Z", ""}));
     }
+    // Games kept before the coach could hint were shown no hint.
+    EXPECT_EQ(raw.column(QStringLiteral("SELECT hinted FROM games ORDER BY id")),
+              from >= 1 ? (QStringList{"0", "0"}) : (QStringList{"0"}));
+}
+
+TEST_F(RecordsStoreTest, KeepsWhetherTheCoachShowedAHint) {
+    RecordsStore store(path());
+    GameRecord hinted = gameOn(fieldKey(1), "won", 40);
+    hinted.hinted = true;
+    ASSERT_EQ(store.write({gameOn(fieldKey(1), "won", 50), hinted, gameOn(fieldKey(2), Death, 7)}).status,
+              StoreStatus::Written);
+    RawDatabase raw(path());
+    EXPECT_EQ(raw.column(QStringLiteral("SELECT hinted FROM games ORDER BY id")), (QStringList{"0", "1", "0"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachVersion, MigrationTest, ::testing::Range(0, schemaVersion() + 1),
