@@ -72,6 +72,29 @@
     </message>
 </context>
 <context>
+    <name>CoachFace</name>
+    <message>
+        <source>Voitettavissa</source>
+        <translation>Can still be won</translation>
+    </message>
+    <message>
+        <source>Ei enää voitettavissa</source>
+        <translation>Can no longer be won</translation>
+    </message>
+    <message>
+        <source>Etsitään vihjettä…</source>
+        <translation>Looking for a hint…</translation>
+    </message>
+    <message>
+        <source>Vihjettä ei löytynyt.</source>
+        <translation>No hint was found.</translation>
+    </message>
+    <message>
+        <source>Vihje: seuraa merkkejä.</source>
+        <translation>Hint: follow the marks.</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>EI VOI VOITTAA: </source>
