@@ -23,6 +23,7 @@ class GeneratorFace;
 class GameClock;
 class HistoryFace;
 class KeyboardFocus;
+class ManualFace;
 class PauseFace;
 class RecordsFace;
 class ReplayFace;
@@ -113,6 +114,7 @@ public:
     FieldCodeFace* codes() const { return codes_; }
     ReplayFace* replays() const { return replays_; }
     FirstStepsLine* firstSteps() const { return firstSteps_; }
+    ManualFace* manual() const { return manual_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -148,4 +150,5 @@ private:
     DemoFace* demo_ = nullptr;
     ChooserFace* chooser_ = nullptr;
     GeneratorFace* generator_ = nullptr;
+    ManualFace* manual_ = nullptr;
 };
