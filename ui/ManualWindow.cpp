@@ -20,6 +20,9 @@
 ManualWindow::ManualWindow(QWidget* parent, const QString& file) : QTextBrowser(parent) {
     setWindowFlag(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose);
+    // A window beside the game's, not over it; closing the game's window ends
+    // the program though the manual is open.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setObjectName(QStringLiteral("ManualWindow"));
     setWindowTitle(tr("Kiemurala – käyttöohje"));
     // The text in the desktop's own font, not the main window's small design font.
@@ -49,10 +52,15 @@ void ManualWindow::doSetSource(const QUrl& name, QTextDocument::ResourceType typ
     // A page the installed manual leaves out (the developers' pages it links
     // to) is not gone to: the manual stays as it is rather than going blank.
     if (name.isLocalFile() && !QFileInfo(name.toLocalFile()).isFile()) return;
+    // A place in the text shown is scrolled to. The browser would read the
+    // whole text again, since its anchors were added after it was read.
+    if (name.hasFragment() && name.adjusted(QUrl::RemoveFragment) == source().adjusted(QUrl::RemoveFragment)) {
+        scrollToHeading(name.fragment());
+        return;
+    }
     QTextBrowser::doSetSource(name, type);
     prepare();
-    // The browser reads the text again even for a link within it, and looked
-    // for the anchor before the text had any: scroll again now.
+    // The browser looked for the anchor before the text had any.
     if (name.hasFragment()) scrollToHeading(name.fragment());
 }
 

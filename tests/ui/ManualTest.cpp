@@ -4,6 +4,7 @@
 // the game goes on; the desktop's language picks the Finnish or English text.
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -116,6 +117,16 @@ protected:
     ScopedLanguage language_{{"LANG", "C"}};
 
     ManualWindow* manual() const { return form->manual()->manualWindow(); }
+
+    // Offscreen, a window's own isActiveWindow() may still say yes once another
+    // is active: the application's active window is the one that counts.
+    static bool isActive(QWidget* window) {
+        return waitUntil([window] { return QApplication::activeWindow() == window; }, 3000);
+    }
+    static void activate(QWidget* window) {
+        window->activateWindow();
+        ASSERT_TRUE(isActive(window)) << window->metaObject()->className() << " did not become active";
+    }
     bool paused() const { return form->pause()->paused(); }
 
     ManualWindow* openWithF1() {
@@ -123,7 +134,7 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return manual() != nullptr && manual()->isVisible(); }, 3000))
             << "F1 opened no manual";
         if (manual() == nullptr) return nullptr;
-        EXPECT_TRUE(QTest::qWaitForWindowActive(manual()));
+        EXPECT_TRUE(isActive(manual())) << "the manual is not the active window";
         return manual();
     }
 
@@ -163,13 +174,16 @@ TEST_F(ManualTest, ItShowsThePicturesOfTheGameScaledToFit) {
             shown << QFileInfo(picture.name()).fileName();
             SCOPED_TRACE(picture.name().toStdString());
             const QVariant loaded = window->document()->resource(QTextDocument::ImageResource, QUrl(picture.name()));
-            const QImage image =
-                loaded.typeId() == QMetaType::QImage ? loaded.value<QImage>() : QImage::fromData(loaded.toByteArray());
+            // The file's bytes until the picture is drawn, the picture after.
+            const QImage image = loaded.typeId() == QMetaType::QImage    ? loaded.value<QImage>()
+                                 : loaded.typeId() == QMetaType::QPixmap ? loaded.value<QPixmap>().toImage()
+                                                                         : QImage::fromData(loaded.toByteArray());
             EXPECT_FALSE(image.isNull()) << "the picture cannot be read";
             EXPECT_GT(picture.width(), 0.0);
             EXPECT_LE(picture.width(), ManualWindow::PictureWidth);
-            if (!image.isNull() && picture.width() > 0)
+            if (!image.isNull() && picture.width() > 0) {
                 EXPECT_NEAR(picture.height() / picture.width(), double(image.height()) / image.width(), 0.01);
+            }
         }
     for (const char* name : {"play.png", "editor.png", "kentat.png", "valitsin.png", "pause.png",
                              "kentan-tarkistus.png", "uusi-kentta.png"})
@@ -179,10 +193,9 @@ TEST_F(ManualTest, ItShowsThePicturesOfTheGameScaledToFit) {
 TEST_F(ManualTest, ASecondF1BringsTheSameWindowToTheFront) {
     ManualWindow* first = openWithF1();
     ASSERT_NE(first, nullptr);
-    reactivate();
-    ASSERT_FALSE(first->isActiveWindow());
+    activate(form.get());
     press(Qt::Key_F1);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(first)) << "the manual did not come to the front";
+    EXPECT_TRUE(isActive(first)) << "the manual did not come to the front";
     EXPECT_EQ(manual(), first);
     EXPECT_EQ(manualWindowsShown(), 1);
 }
@@ -192,7 +205,7 @@ TEST_F(ManualTest, EscapeClosesItAndTheFocusGoesBackToTheControlThatHeldIt) {
     ASSERT_TRUE(holdsFocus(form->SpinEdit2));
     ASSERT_NE(openWithF1(), nullptr);
     closeWithEscape();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get())) << "the game's window did not become active again";
+    EXPECT_TRUE(isActive(form.get())) << "the game's window did not become active again";
     EXPECT_TRUE(waitUntil([&] { return holdsFocus(form->SpinEdit2); }, 2000)) << "the focus is on " << focusName();
     // Escape went to the manual alone: the editor is as it was.
     EXPECT_TRUE(editorControlsShown());
@@ -216,7 +229,7 @@ TEST_F(ManualTest, F1WhilePausedOpensItAndTheGameStaysPausedUntilP) {
     EXPECT_EQ(head(), before);
 
     closeWithEscape();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(isActive(form.get()));
     EXPECT_TRUE(paused()) << "closing the manual went on with the game";
     EXPECT_TRUE(editorControlsHidden());
     press(Qt::Key_P);
@@ -232,7 +245,7 @@ TEST_F(ManualTest, F1DuringARunningGameDoesNothing) {
     EXPECT_EQ(manualWindowsShown(), 0);
     EXPECT_FALSE(paused());
     EXPECT_TRUE(form->Timer1->isActive());
-    EXPECT_TRUE(form->isActiveWindow());
+    EXPECT_EQ(QApplication::activeWindow(), form.get());
     // The game's keys still steer.
     const Point before = head();
     press(Qt::Key_2);
@@ -242,11 +255,10 @@ TEST_F(ManualTest, F1DuringARunningGameDoesNothing) {
 TEST_F(ManualTest, TurningToAnOpenManualPausesARunningGame) {
     ManualWindow* window = openWithF1();
     ASSERT_NE(window, nullptr);
-    reactivate();
+    activate(form.get());
     startPlay(19, 250);
     ASSERT_FALSE(paused());
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    activate(window);
     EXPECT_TRUE(paused()) << "the game ran on while the manual had the keyboard";
 }
 
@@ -290,7 +302,7 @@ TEST_F(ManualTest, AMissingManualGivesTheErrorBoxAndTheGameGoesOn) {
     EXPECT_EQ(manualWindowsShown(), 0);
 
     // The game goes on: Enter on "Valmis!" plays.
-    reactivate();
+    activate(form.get());
     EXPECT_TRUE(holdsFocus(form->Button1)) << "the focus is on " << focusName();
     press(Qt::Key_Return);
     EXPECT_TRUE(form->Timer1->isActive());
@@ -326,7 +338,7 @@ TEST_F(ManualTest, TheDesktopsLanguagePicksTheText) {
         EXPECT_TRUE(window->toPlainText().startsWith(c.title)) << window->toPlainText().left(80).toStdString();
         EXPECT_EQ(window->windowTitle(), ManualTitle);
         closeWithEscape();
-        reactivate();
+        ASSERT_TRUE(isActive(form.get()));
     }
 }
 
