@@ -14,12 +14,14 @@ MONKEY_EVENTS ?= 20000
 
 # The normal build is made with the flags Debian builds its packages with
 # (dpkg-buildflags, every hardening feature on), so that the tests run the very
-# objects that `make package` packs.
+# objects that `make package` packs. The test programs' own files ask for less
+# optimisation and line tables only (KIEMURALA_TEST_CXX_FLAGS): they are compiled
+# often and shipped never.
 DEB_FLAGS      = cd $(CURDIR) && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 GENERATOR     ?= Ninja
 
 .PHONY: deps configure configure-asan configure-tsan configure-fuzz build build-asan build-fuzz build-tsan \
-        run test check bench fuzz monkey clean install package
+        run test check bench fuzz monkey clean install package translations
 
 deps:
 	@missing="$$(tools/missing-packages.sh debian-packages.txt)"; \
@@ -32,7 +34,8 @@ deps:
 configure: deps
 	cmake -S . -B $(BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=None \
 	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
-	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)"
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" \
+	  -DKIEMURALA_TEST_CXX_FLAGS="-O1 -g1"
 
 # The rules, widget, records and thread tests run again here: nothing of the
 # real window, the package or the benchmarks is built. Line tables (-g1) are all
@@ -107,3 +110,8 @@ monkey: build
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD)
+
+# Reads every translatable text of the sources into translations/kiemurala_en.ts
+# (new texts come in unfinished; see docs/translations.md).
+translations: configure
+	cmake --build $(BUILD) --target update_translations

@@ -2,6 +2,7 @@
 
 #include "app/FieldFileCommand.h"
 #include "editor/FieldCheck.h"
+#include "ui/Translation.h"
 
 namespace {
 
@@ -20,12 +21,13 @@ int runFieldCheck(const QStringList& files, QTextStream& out, QTextStream& err) 
             const kiemurala::FieldCheckResult result = kiemurala::checkField(
                 loaded.game().field(), loaded.game().state().Suunta, loaded.winLengthText(), loaded.intervalText());
             unwinnable = unwinnable || !result.canBeWon();
-            out << name << ": " << QString::fromStdString(kiemurala::verdictText(result)) << '\n';
+            out << name << ": " << translation::ruleText(kiemurala::verdictText(result)) << '\n';
             for (const kiemurala::Finding& finding : result.findings) {
                 out << "  "
-                    << (finding.severity == kiemurala::Severity::CannotBeWon ? QStringLiteral("EI VOI VOITTAA: ")
-                                                                             : QStringLiteral("varoitus: "))
-                    << QString::fromStdString(finding.text) << cellsText(finding.cells) << '\n';
+                    << (finding.severity == kiemurala::Severity::CannotBeWon
+                            ? translation::translated("CommandLine", "EI VOI VOITTAA: ")
+                            : translation::translated("CommandLine", "varoitus: "))
+                    << translation::ruleText(finding.text) << cellsText(finding.cells) << '\n';
             }
             out.flush();
         });

@@ -5,6 +5,7 @@
 
 #include "media/FieldCode.h"
 #include "media/FieldFiles.h"
+#include "ui/Translation.h"
 
 bool isFieldCodeArgument(const QString& argument) {
     return kiemurala::looksLikeFieldCode(argument.toStdString()) && !QFileInfo::exists(argument);
@@ -20,7 +21,8 @@ QString fieldCodeName(const QString& code) {
 int forEachFieldFile(const QString& option, const QStringList& files, QTextStream& err,
                      const std::function<void(const QString& name, const kiemurala::HeadlessGame& loaded)>& each) {
     if (files.isEmpty()) {
-        err << "kiemurala " << option << QString::fromUtf8(": anna vähintään yksi kenttätiedosto.") << Qt::endl;
+        err << "kiemurala " << option << translation::translated("CommandLine", ": anna vähintään yksi kenttätiedosto.")
+            << Qt::endl;
         return 2;
     }
     int status = 0;
@@ -31,7 +33,7 @@ int forEachFieldFile(const QString& option, const QStringList& files, QTextStrea
             name = fieldCodeName(argument);
             const kiemurala::FieldCodeReading code = kiemurala::decodeFieldCode(argument.toStdString());
             if (!code.ok()) {
-                err << name << ": " << QString::fromStdString(kiemurala::fieldCodeMessage(code.error)) << Qt::endl;
+                err << name << ": " << translation::ruleText(kiemurala::fieldCodeMessage(code.error)) << Qt::endl;
                 status = 2;
                 continue;
             }
@@ -41,7 +43,7 @@ int forEachFieldFile(const QString& option, const QStringList& files, QTextStrea
                 [&](const kiemurala::ChunkReader& take) { return kiemurala::readFieldFile(argument, take); });
         }
         if (!loaded->loaded()) {
-            err << name << ": " << QString::fromStdString(loaded->loadError()) << Qt::endl;
+            err << name << ": " << translation::ruleText(loaded->loadError()) << Qt::endl;
             status = 2;
             continue;
         }

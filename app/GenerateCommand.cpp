@@ -7,6 +7,7 @@
 #include "media/FieldFiles.h"
 #include "solve/Generator.h"
 #include "solve/Solver.h"
+#include "ui/Translation.h"
 
 std::optional<std::uint64_t> readSeed(const QString& text) {
     if (text.isEmpty() || text.size() > 20) return std::nullopt;
@@ -24,12 +25,12 @@ int runFieldGenerate(std::uint64_t seed, kiemurala::Grade grade, const QString& 
                      QTextStream& err) {
     const kiemurala::GenerateResult result = kiemurala::generateField(seed, grade);
     if (!result.ok()) {
-        err << QString::fromUtf8("kiemurala --generate: %1").arg(QString::fromStdString(result.error)) << Qt::endl;
+        err << QStringLiteral("kiemurala --generate: %1").arg(translation::ruleText(result.error)) << Qt::endl;
         return 1;
     }
     const kiemurala::GeneratedField& field = result.field;
     if (const std::string error = kiemurala::writeFieldFile(file, field.bytes); !error.empty()) {
-        err << file << ": " << QString::fromStdString(error) << Qt::endl;
+        err << file << ": " << translation::ruleText(error) << Qt::endl;
         return 2;
     }
     const std::vector<std::string> comments{

@@ -5,6 +5,7 @@
 #include "media/FieldFiles.h"
 #include "media/ReplayFile.h"
 #include "solve/Solver.h"
+#include "ui/Translation.h"
 
 namespace {
 
@@ -43,13 +44,15 @@ int runFieldSolve(const QStringList& files, std::chrono::milliseconds timeLimit,
             if (replay.isEmpty()) return;
             if (result.verdict != kiemurala::SolveVerdict::Won) {
                 err << "kiemurala --replay: " << name
-                    << QString::fromUtf8(": voittavaa reittiä ei löytynyt, joten toistoa ei kirjoitettu.") << Qt::endl;
+                    << translation::translated("CommandLine",
+                                               ": voittavaa reittiä ei löytynyt, joten toistoa ei kirjoitettu.")
+                    << Qt::endl;
                 return;
             }
             const std::string error = kiemurala::writeFieldFile(
                 replay, kiemurala::writeReplay(fieldBytes, result.route, {comments[0], comments[1]}));
             if (!error.empty()) {
-                err << "kiemurala --replay: " << QString::fromStdString(error) << Qt::endl;
+                err << "kiemurala --replay: " << translation::ruleText(error) << Qt::endl;
                 unwritten = true;
             }
         });

@@ -16,9 +16,11 @@
 #include "app/FieldFileCommand.h"
 #include "app/GenerateCommand.h"
 #include "app/SolveCommand.h"
+#include "media/DesktopLanguage.h"
 #include "media/ReplayFile.h"
 #include "ui/Boxes.h"
 #include "ui/TForm1.h"
+#include "ui/Translation.h"
 
 namespace {
 
@@ -42,8 +44,8 @@ constexpr int LargestZoom = 4;
 
 // What the window starts with.
 struct Start {
-    QString field;  // a field file to load once the window is up, or empty
-    QString code;   // or a field code to load so
+    QString field;   // a field file to load once the window is up, or empty
+    QString code;    // or a field code to load so
     QString replay;  // a replay to watch once the window is up, or empty
     std::optional<int> zoom;
 };
@@ -71,56 +73,71 @@ void acceptToolkitOptions(QCommandLineParser& parser) {
 
 // Every option and argument the program takes, in one place.
 void describeCommandLine(QCommandLineParser& parser) {
-    parser.setApplicationDescription(
-        QString::fromUtf8("Kiemurala: matopeli, jossa on oma kenttäeditori.\n"
-                          "Ilman argumentteja peli alkaa aloituskentästä; annettu kenttätiedosto ladataan alkuun.\n"
-                          "Kenttäkoodi (KMU1-...) käy kaikkialla, missä kenttätiedostokin: "
-                          "kiemurala KOODI avaa sen kentän."));
+    parser.setApplicationDescription(translation::translated(
+        "CommandLine",
+        "Kiemurala: matopeli, jossa on oma kenttäeditori.\n"
+        "Ilman argumentteja peli alkaa aloituskentästä; annettu kenttätiedosto ladataan alkuun.\n"
+        "Kenttäkoodi (KMU1-...) käy kaikkialla, missä kenttätiedostokin: "
+        "kiemurala KOODI avaa sen kentän."));
     parser.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
-                                        QString::fromUtf8("Näyttää nämä ohjeet ja lopettaa.")));
+                                        translation::translated("CommandLine", "Näyttää nämä ohjeet ja lopettaa.")));
     parser.addOption(QCommandLineOption({QStringLiteral("v"), QStringLiteral("version")},
-                                        QString::fromUtf8("Näyttää pelin version ja lopettaa.")));
-    parser.addOption(QCommandLineOption(QStringLiteral("check"),
-                                        QString::fromUtf8("Tarkistaa annetut kenttätiedostot (--check KENTTÄ.kmu...) "
-                                                          "ikkunaa avaamatta: voiko ne voittaa, ja mitä "
-                                                          "kannattaa korjata.")));
+                                        translation::translated("CommandLine", "Näyttää pelin version ja lopettaa.")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("check"), translation::translated("CommandLine",
+                                                         "Tarkistaa annetut kenttätiedostot (--check KENTTÄ.kmu...) "
+                                                         "ikkunaa avaamatta: voiko ne voittaa, ja mitä "
+                                                         "kannattaa korjata.")));
     parser.addOption(QCommandLineOption(QStringLiteral("code"),
-                                        QString::fromUtf8("Tulostaa annettujen kenttätiedostojen kenttäkoodit "
-                                                          "(--code KENTTÄ.kmu...), kunkin omalle rivilleen, "
-                                                          "ikkunaa avaamatta.")));
+                                        translation::translated("CommandLine",
+                                                                "Tulostaa annettujen kenttätiedostojen kenttäkoodit "
+                                                                "(--code KENTTÄ.kmu...), kunkin omalle rivilleen, "
+                                                                "ikkunaa avaamatta.")));
     parser.addOption(QCommandLineOption(
         QStringLiteral("zoom"),
-        QString::fromUtf8("Suurentaa koko ikkunan N-kertaiseksi (N = 1–%1, oletus 1); kuvat pysyvät terävinä.")
+        translation::translated("CommandLine",
+                                "Suurentaa koko ikkunan N-kertaiseksi (N = 1–%1, oletus 1); kuvat pysyvät terävinä.")
             .arg(LargestZoom),
         QStringLiteral("N")));
-    parser.addOption(QCommandLineOption(QStringLiteral("solve"),
-                                        QString::fromUtf8("Ratkaisee annetut kenttätiedostot (--solve KENTTÄ.kmu...) "
-                                                          "ikkunaa avaamatta: voittava reitti, todistus siitä, ettei "
-                                                          "kenttää voi voittaa, tai ratkaisematta, jos aika loppuu.")));
-    parser.addOption(QCommandLineOption(QStringLiteral("replay"),
-                                        QString::fromUtf8("Tallentaa --solve-valitsimen löytämän voittavan reitin "
-                                                          "toistoksi (--solve KENTTÄ.kmu --replay TOISTO.kmr), jossa "
-                                                          "on mukana kenttä."),
-                                        QString::fromUtf8("TOISTO")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("solve"), translation::translated("CommandLine",
+                                                         "Ratkaisee annetut kenttätiedostot (--solve KENTTÄ.kmu...) "
+                                                         "ikkunaa avaamatta: voittava reitti, todistus siitä, ettei "
+                                                         "kenttää voi voittaa, tai ratkaisematta, jos aika loppuu.")));
+    parser.addOption(
+        QCommandLineOption(QStringLiteral("replay"),
+                           translation::translated("CommandLine",
+                                                   "Tallentaa --solve-valitsimen löytämän voittavan reitin "
+                                                   "toistoksi (--solve KENTTÄ.kmu --replay TOISTO.kmr), jossa "
+                                                   "on mukana kenttä."),
+                           translation::translated("CommandLine", "TOISTO")));
     parser.addOption(QCommandLineOption(QStringLiteral("watch"),
-                                        QString::fromUtf8("Avaa ikkunan ja näyttää toiston esittelynä "
-                                                          "(--watch TOISTO.kmr); Esc lopettaa sen."),
-                                        QString::fromUtf8("TOISTO")));
-    parser.addOption(QCommandLineOption(QStringLiteral("time-limit"),
-                                        QString::fromUtf8("Aikaraja sekunteina kullekin kentälle --solve-valitsimen "
-                                                          "kanssa (oletus 10)."),
-                                        QStringLiteral("SEK")));
-    parser.addOption(QCommandLineOption(QStringLiteral("generate"),
-                                        QString::fromUtf8("Luo uuden kentän siemenestä N (--generate N [--grade TASO] "
-                                                          "UUSI.kmu), ikkunaa avaamatta; ratkaisija on voittanut "
-                                                          "sen. Sama siemen ja taso antavat aina saman kentän."),
-                                        QStringLiteral("N")));
-    parser.addOption(QCommandLineOption(QStringLiteral("grade"),
-                                        QString::fromUtf8("Luotavan kentän vaikeustaso --generate-valitsimen kanssa: "
-                                                          "helppo, keskitaso tai vaikea (oletus keskitaso)."),
-                                        QString::fromUtf8("TASO")));
-    parser.addPositionalArgument(QString::fromUtf8("KENTTÄ.kmu"), QString::fromUtf8("Kenttä, joka ladataan alkuun."),
-                                 QString::fromUtf8("[KENTTÄ.kmu]"));
+                                        translation::translated("CommandLine",
+                                                                "Avaa ikkunan ja näyttää toiston esittelynä "
+                                                                "(--watch TOISTO.kmr); Esc lopettaa sen."),
+                                        translation::translated("CommandLine", "TOISTO")));
+    parser.addOption(
+        QCommandLineOption(QStringLiteral("time-limit"),
+                           translation::translated("CommandLine",
+                                                   "Aikaraja sekunteina kullekin kentälle --solve-valitsimen "
+                                                   "kanssa (oletus 10)."),
+                           translation::translated("CommandLine", "SEK")));
+    parser.addOption(
+        QCommandLineOption(QStringLiteral("generate"),
+                           translation::translated("CommandLine",
+                                                   "Luo uuden kentän siemenestä N (--generate N [--grade TASO] "
+                                                   "UUSI.kmu), ikkunaa avaamatta; ratkaisija on voittanut "
+                                                   "sen. Sama siemen ja taso antavat aina saman kentän."),
+                           QStringLiteral("N")));
+    parser.addOption(
+        QCommandLineOption(QStringLiteral("grade"),
+                           translation::translated("CommandLine",
+                                                   "Luotavan kentän vaikeustaso --generate-valitsimen kanssa: "
+                                                   "helppo, keskitaso tai vaikea (oletus keskitaso)."),
+                           translation::translated("CommandLine", "TASO")));
+    parser.addPositionalArgument(translation::translated("CommandLine", "KENTTÄ.kmu"),
+                                 translation::translated("CommandLine", "Kenttä, joka ladataan alkuun."),
+                                 translation::translated("CommandLine", "[KENTTÄ.kmu]"));
     acceptToolkitOptions(parser);
 }
 
@@ -130,7 +147,7 @@ void print(std::FILE* stream, const QString& text) {
 }
 
 void usageError(const QString& message) {
-    print(stderr, QString::fromUtf8("kiemurala: %1\nOhjeet: kiemurala --help\n").arg(message));
+    print(stderr, translation::translated("CommandLine", "kiemurala: %1\nOhjeet: kiemurala --help\n").arg(message));
 }
 
 // The zoom factor written as a whole number from 1 to LargestZoom, or none.
@@ -147,7 +164,7 @@ std::optional<int> readZoom(const QString& text) {
 // --solve FILE... [--time-limit SECONDS]: the exit code.
 int solveFields(const QCommandLineParser& parser, const QStringList& fields) {
     if (fields.isEmpty()) {
-        usageError(QString::fromUtf8("--solve tarvitsee ainakin yhden kenttätiedoston"));
+        usageError(translation::translated("CommandLine", "--solve tarvitsee ainakin yhden kenttätiedoston"));
         return UsageError;
     }
     double seconds = 10;
@@ -155,14 +172,15 @@ int solveFields(const QCommandLineParser& parser, const QStringList& fields) {
         bool number = false;
         seconds = parser.value(QStringLiteral("time-limit")).toDouble(&number);
         if (!number || !(seconds > 0) || seconds > 1e6) {
-            usageError(QString::fromUtf8("--time-limit: \"%1\" ei ole positiivinen sekuntimäärä")
+            usageError(translation::translated("CommandLine", "--time-limit: \"%1\" ei ole positiivinen sekuntimäärä")
                            .arg(parser.value(QStringLiteral("time-limit"))));
             return UsageError;
         }
     }
     const QString replay = parser.value(QStringLiteral("replay"));
     if (parser.isSet(QStringLiteral("replay")) && fields.size() != 1) {
-        usageError(QString::fromUtf8("--replay käy vain yhden kentän kanssa (annettiin %1)").arg(fields.size()));
+        usageError(translation::translated("CommandLine", "--replay käy vain yhden kentän kanssa (annettiin %1)")
+                       .arg(fields.size()));
         return UsageError;
     }
     QTextStream out(stdout);
@@ -176,8 +194,9 @@ int generateField(const QCommandLineParser& parser, const QStringList& files) {
     const QString seedText = parser.value(QStringLiteral("generate"));
     const std::optional<std::uint64_t> seed = readSeed(seedText);
     if (!seed) {
-        usageError(
-            QString::fromUtf8("--generate: \"%1\" ei ole siemen (kokonaisluku 0–18446744073709551615)").arg(seedText));
+        usageError(translation::translated("CommandLine",
+                                           "--generate: \"%1\" ei ole siemen (kokonaisluku 0–18446744073709551615)")
+                       .arg(seedText));
         return UsageError;
     }
     kiemurala::Grade grade = kiemurala::Grade::Keskitaso;
@@ -185,13 +204,16 @@ int generateField(const QCommandLineParser& parser, const QStringList& files) {
         const QString word = parser.value(QStringLiteral("grade"));
         const auto chosen = kiemurala::gradeFromWord(word.toStdString());
         if (!chosen) {
-            usageError(QString::fromUtf8("--grade: \"%1\" ei ole taso (helppo, keskitaso tai vaikea)").arg(word));
+            usageError(
+                translation::translated("CommandLine", "--grade: \"%1\" ei ole taso (helppo, keskitaso tai vaikea)")
+                    .arg(word));
             return UsageError;
         }
         grade = *chosen;
     }
     if (files.size() != 1) {
-        usageError(QString::fromUtf8("--generate tarvitsee yhden tiedoston, johon kenttä kirjoitetaan (annettiin %1)")
+        usageError(translation::translated(
+                       "CommandLine", "--generate tarvitsee yhden tiedoston, johon kenttä kirjoitetaan (annettiin %1)")
                        .arg(files.size()));
         return UsageError;
     }
@@ -210,7 +232,7 @@ std::optional<int> readCommandLine(const QStringList& arguments, Start& start) {
         const QStringList unknown = parser.unknownOptionNames();
         usageError(unknown.isEmpty()
                        ? parser.errorText()
-                       : QString::fromUtf8("tuntematon valitsin %1%2")
+                       : translation::translated("CommandLine", "tuntematon valitsin %1%2")
                              .arg(unknown.constFirst().size() == 1 ? QStringLiteral("-") : QStringLiteral("--"),
                                   unknown.constFirst()));
         return UsageError;
@@ -229,7 +251,7 @@ std::optional<int> readCommandLine(const QStringList& arguments, Start& start) {
         const QString value = parser.value(QStringLiteral("zoom"));
         start.zoom = readZoom(value);
         if (!start.zoom) {
-            usageError(QString::fromUtf8("--zoom tarvitsee kokonaisluvun 1–%1 (annettiin \"%2\")")
+            usageError(translation::translated("CommandLine", "--zoom tarvitsee kokonaisluvun 1–%1 (annettiin \"%2\")")
                            .arg(LargestZoom)
                            .arg(value));
             return UsageError;
@@ -238,35 +260,38 @@ std::optional<int> readCommandLine(const QStringList& arguments, Start& start) {
     const QStringList fields = parser.positionalArguments();
     const bool solve = parser.isSet(QStringLiteral("solve"));
     if (solve && parser.isSet(QStringLiteral("check"))) {
-        usageError(QString::fromUtf8("--check ja --solve eivät käy yhdessä"));
+        usageError(translation::translated("CommandLine", "--check ja --solve eivät käy yhdessä"));
         return UsageError;
     }
     const bool code = parser.isSet(QStringLiteral("code"));
     if (code && (solve || parser.isSet(QStringLiteral("check")) || parser.isSet(QStringLiteral("generate")))) {
-        usageError(QString::fromUtf8("--code ei käy yhdessä valitsimien --check, --solve ja --generate kanssa"));
+        usageError(translation::translated("CommandLine",
+                                           "--code ei käy yhdessä valitsimien --check, --solve ja --generate kanssa"));
         return UsageError;
     }
-    if (parser.isSet(QStringLiteral("watch")) && (code || solve || parser.isSet(QStringLiteral("check")) ||
-                                                   parser.isSet(QStringLiteral("generate")))) {
-        usageError(QString::fromUtf8("--watch ei käy yhdessä valitsimien --check, --solve, --generate ja --code kanssa"));
+    if (parser.isSet(QStringLiteral("watch")) &&
+        (code || solve || parser.isSet(QStringLiteral("check")) || parser.isSet(QStringLiteral("generate")))) {
+        usageError(translation::translated(
+            "CommandLine", "--watch ei käy yhdessä valitsimien --check, --solve, --generate ja --code kanssa"));
         return UsageError;
     }
     const bool generate = parser.isSet(QStringLiteral("generate"));
     if (generate && (solve || parser.isSet(QStringLiteral("check")))) {
-        usageError(QString::fromUtf8("--generate ei käy yhdessä valitsimien --check ja --solve kanssa"));
+        usageError(
+            translation::translated("CommandLine", "--generate ei käy yhdessä valitsimien --check ja --solve kanssa"));
         return UsageError;
     }
     if (parser.isSet(QStringLiteral("grade")) && !generate) {
-        usageError(QString::fromUtf8("--grade käy vain --generate-valitsimen kanssa"));
+        usageError(translation::translated("CommandLine", "--grade käy vain --generate-valitsimen kanssa"));
         return UsageError;
     }
     if (generate) return generateField(parser, fields);
     if (parser.isSet(QStringLiteral("time-limit")) && !solve) {
-        usageError(QString::fromUtf8("--time-limit käy vain --solve-valitsimen kanssa"));
+        usageError(translation::translated("CommandLine", "--time-limit käy vain --solve-valitsimen kanssa"));
         return UsageError;
     }
     if (parser.isSet(QStringLiteral("replay")) && !solve) {
-        usageError(QString::fromUtf8("--replay käy vain --solve-valitsimen kanssa"));
+        usageError(translation::translated("CommandLine", "--replay käy vain --solve-valitsimen kanssa"));
         return UsageError;
     }
     if (solve) return solveFields(parser, fields);
@@ -277,7 +302,7 @@ std::optional<int> readCommandLine(const QStringList& arguments, Start& start) {
     }
     if (parser.isSet(QStringLiteral("check"))) {
         if (fields.isEmpty()) {
-            usageError(QString::fromUtf8("--check tarvitsee ainakin yhden kenttätiedoston"));
+            usageError(translation::translated("CommandLine", "--check tarvitsee ainakin yhden kenttätiedoston"));
             return UsageError;
         }
         QTextStream out(stdout);
@@ -286,21 +311,22 @@ std::optional<int> readCommandLine(const QStringList& arguments, Start& start) {
     }
     if (parser.isSet(QStringLiteral("watch"))) {
         if (!fields.isEmpty()) {
-            usageError(QString::fromUtf8("--watch ei käy yhdessä kenttätiedoston kanssa"));
+            usageError(translation::translated("CommandLine", "--watch ei käy yhdessä kenttätiedoston kanssa"));
             return UsageError;
         }
         // Read here, so that a replay that cannot be watched is told without a window.
         const QString replay = parser.value(QStringLiteral("watch"));
         const kiemurala::ReplayReading reading = kiemurala::readReplayFile(replay);
         if (!reading.ok()) {
-            print(stderr, QStringLiteral("kiemurala: %1: %2\n").arg(replay, QString::fromStdString(reading.error)));
+            print(stderr, QStringLiteral("kiemurala: %1: %2\n").arg(replay, translation::ruleText(reading.error)));
             return UsageError;
         }
         start.replay = replay;
         return std::nullopt;
     }
     if (fields.size() > 1) {
-        usageError(QString::fromUtf8("anna enintään yksi kenttätiedosto (annettiin %1)").arg(fields.size()));
+        usageError(translation::translated("CommandLine", "anna enintään yksi kenttätiedosto (annettiin %1)")
+                       .arg(fields.size()));
         return UsageError;
     }
     if (!fields.isEmpty() && isFieldCodeArgument(fields.constFirst()))
@@ -315,6 +341,9 @@ std::optional<int> readCommandLine(const QStringList& arguments, Start& start) {
 int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(boxes::ApplicationTitle);
     QCoreApplication::setApplicationVersion(QStringLiteral(KIEMURALA_VERSION));
+    // Finnish is the game's own language; English only on an English desktop,
+    // for the command line's texts too.
+    const bool english = kiemurala::desktopWantsEnglish() && translation::useEnglish();
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
     Start start;
@@ -324,6 +353,7 @@ int main(int argc, char* argv[]) {
     if (start.zoom) qputenv("QT_SCALE_FACTOR", QByteArray::number(*start.zoom));
 
     QApplication app(argc, argv);
+    if (english) translation::useEnglish();
     QGuiApplication::setDesktopFileName(kiemurala::ApplicationId);
     QApplication::setWindowIcon(kiemurala::applicationIcon());
 

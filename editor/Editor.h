@@ -10,6 +10,7 @@
 #include "editor/EditorPort.h"
 #include "editor/History.h"
 #include "model/Field.h"
+#include "model/RuleText.h"
 #include "play/Game.h"
 #include "play/GamePort.h"
 
@@ -20,7 +21,8 @@ class FieldFileReader;
 // The palette button that is down; placing gives its kind.
 enum class PaletteKind { None, Apple, Block, Brick, Man, Candy };
 
-inline constexpr std::string_view ClearQuestion = "Oletko varma, että haluat poistaa KAIKKI objektit?";
+inline constexpr std::string_view ClearQuestion =
+    KIEMURALA_TEXT("Rules", "Oletko varma, että haluat poistaa KAIKKI objektit?");
 
 // The field editor's commands: placing with the mouse, clearing, saving and loading.
 class Editor {

@@ -7,6 +7,7 @@
 #include "editor/IntegerText.h"
 #include "model/Direction.h"
 #include "model/Kind.h"
+#include "model/RuleText.h"
 
 namespace kiemurala {
 
@@ -66,18 +67,19 @@ std::string quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
-const char* kindWord(std::int32_t kind) {
+// What lies right ahead of the head, one whole sentence for each kind.
+const char* aheadText(std::int32_t kind) {
     switch (kind) {
         case Kind::Apple:
-            return "omena";
+            return KIEMURALA_TEXT("Rules", "Heti madon pään edessä on omena.");
         case Kind::Block:
-            return "palikka";
+            return KIEMURALA_TEXT("Rules", "Heti madon pään edessä on palikka.");
         case Kind::Brick:
-            return "tiili";
+            return KIEMURALA_TEXT("Rules", "Heti madon pään edessä on tiili.");
         case Kind::Man:
-            return "ukko";
+            return KIEMURALA_TEXT("Rules", "Heti madon pään edessä on ukko.");
         case Kind::Candy:
-            return "karkki";
+            return KIEMURALA_TEXT("Rules", "Heti madon pään edessä on karkki.");
         default:
             return nullptr;
     }
@@ -92,11 +94,11 @@ void addFinding(FieldCheckResult& result, Severity severity, std::string text, s
     result.findings.push_back({severity, std::move(text), std::move(cells)});
 }
 
-// A finding for a group of cells, named with its count; nothing when the group is empty.
-void addGroup(FieldCheckResult& result, std::string_view what, std::vector<CheckCell> cells) {
+// A finding for a group of cells, named with its count (%1); nothing when the group is empty.
+void addGroup(FieldCheckResult& result, std::string_view pattern, std::vector<CheckCell> cells) {
     if (cells.empty()) return;
-    const std::size_t count = cells.size();
-    addFinding(result, Severity::Warning, std::string(what) + ": " + std::to_string(count), std::move(cells));
+    const std::string count = std::to_string(cells.size());
+    addFinding(result, Severity::Warning, fillText(pattern, {count}), std::move(cells));
 }
 
 }  // namespace
@@ -184,55 +186,65 @@ FieldCheckResult checkField(const Field& field, std::string_view heading, std::s
     }
 
     // What makes the field unwinnable.
-    if (!head) addFinding(result, Severity::CannotBeWon, "Kentällä ei ole matoa.");
+    if (!head) addFinding(result, Severity::CannotBeWon, KIEMURALA_TEXT("Rules", "Kentällä ei ole matoa."));
     const auto interval = parseInteger(intervalText);
     if (!interval)
         addFinding(result, Severity::CannotBeWon,
-                   "Madon nopeus " + quoted(intervalText) + " ei ole luku: mato ei liiku lainkaan.");
+                   fillText(KIEMURALA_TEXT("Rules", "Madon nopeus %1 ei ole luku: mato ei liiku lainkaan."),
+                            {quoted(intervalText)}));
     else if (*interval <= 0)
         addFinding(result, Severity::CannotBeWon,
-                   "Madon nopeus on " + std::to_string(*interval) + " ms: mato ei liiku lainkaan.");
+                   fillText(KIEMURALA_TEXT("Rules", "Madon nopeus on %1 ms: mato ei liiku lainkaan."),
+                            {std::to_string(*interval)}));
     const auto winLength = parseInteger(winLengthText);
     const std::int64_t win = spinValue(winLengthText);
     if (!winLength)
         addFinding(result, Severity::CannotBeWon,
-                   "Voittoon tarvittava pituus " + quoted(winLengthText) +
-                       " ei ole luku: se luetaan nollaksi, ja mato on alussa jo 3 pitkä.");
+                   fillText(KIEMURALA_TEXT("Rules",
+                                           "Voittoon tarvittava pituus %1 ei ole luku: se luetaan "
+                                           "nollaksi, ja mato on alussa jo 3 pitkä."),
+                            {quoted(winLengthText)}));
     else if (win < StartingLength)
-        addFinding(result, Severity::CannotBeWon,
-                   "Voittoon tarvittava pituus " + std::to_string(win) + " on alle 3: mato on alussa jo 3 pitkä.");
+        addFinding(
+            result, Severity::CannotBeWon,
+            fillText(KIEMURALA_TEXT("Rules", "Voittoon tarvittava pituus %1 on alle 3: mato on alussa jo 3 pitkä."),
+                     {std::to_string(win)}));
     else if (win > result.longestWorm())
-        addFinding(result, Severity::CannotBeWon,
-                   "Voittoon tarvitaan pituus " + std::to_string(win) + ", mutta mato voi kasvaa vain pituuteen " +
-                       std::to_string(result.longestWorm()) + ".");
+        addFinding(
+            result, Severity::CannotBeWon,
+            fillText(KIEMURALA_TEXT("Rules", "Voittoon tarvitaan pituus %1, mutta mato voi kasvaa vain pituuteen %2."),
+                     {std::to_string(win), std::to_string(result.longestWorm())}));
 
     // Warnings: the field can be won, but perhaps not as its designer meant.
     if (winLength && win == StartingLength)
-        addFinding(result, Severity::Warning,
-                   "Voittoon tarvittava pituus on 3: peli voitetaan heti ensimmäisellä askeleella.");
+        addFinding(
+            result, Severity::Warning,
+            KIEMURALA_TEXT("Rules", "Voittoon tarvittava pituus on 3: peli voitetaan heti ensimmäisellä askeleella."));
     if (headPosition && head) {
         const Point ahead = *headPosition + Direction::step(heading);
         if (const auto cell = cellOf(ahead.x, ahead.y); cell && !(ahead == *headPosition)) {
             // Named as the first tick meets them: what kills first, then what feeds.
             for (const std::int32_t kind : {Kind::Block, Kind::Man, Kind::Brick, Kind::Apple, Kind::Candy}) {
                 if (field.countAt(ahead, kind) == 0) continue;
-                addFinding(result, Severity::Warning, std::string("Heti madon pään edessä on ") + kindWord(kind) + ".",
-                           {*cell});
+                addFinding(result, Severity::Warning, aheadText(kind), {*cell});
                 break;
             }
         }
     }
-    addGroup(result, "Omenoita, joihin mato ei pääse", std::move(unreachableApples));
-    addGroup(result, "Karkkeja, joihin mato ei pääse", std::move(unreachableCandy));
-    addGroup(result, "Ukkoja, joita ei voi saartaa", std::move(menNeverEncircled));
-    addGroup(result, "Ruokaa vain tiilien takana (ammu tie auki)", std::move(foodBehindBricks));
-    addGroup(result, "Ukkoja vain tiilien takana (ammu tie auki)", std::move(menBehindBricks));
+    addGroup(result, KIEMURALA_TEXT("Rules", "Omenoita, joihin mato ei pääse: %1"), std::move(unreachableApples));
+    addGroup(result, KIEMURALA_TEXT("Rules", "Karkkeja, joihin mato ei pääse: %1"), std::move(unreachableCandy));
+    addGroup(result, KIEMURALA_TEXT("Rules", "Ukkoja, joita ei voi saartaa: %1"), std::move(menNeverEncircled));
+    addGroup(result, KIEMURALA_TEXT("Rules", "Ruokaa vain tiilien takana (ammu tie auki): %1"),
+             std::move(foodBehindBricks));
+    addGroup(result, KIEMURALA_TEXT("Rules", "Ukkoja vain tiilien takana (ammu tie auki): %1"),
+             std::move(menBehindBricks));
     return result;
 }
 
 std::string verdictText(const FieldCheckResult& result) {
-    if (!result.canBeWon()) return "Kenttää ei voi voittaa.";
-    return "Kentän voi voittaa: mato voi kasvaa pituuteen " + std::to_string(result.longestWorm()) + ".";
+    if (!result.canBeWon()) return KIEMURALA_TEXT("Rules", "Kenttää ei voi voittaa.");
+    return fillText(KIEMURALA_TEXT("Rules", "Kentän voi voittaa: mato voi kasvaa pituuteen %1."),
+                    {std::to_string(result.longestWorm())});
 }
 
 }  // namespace kiemurala

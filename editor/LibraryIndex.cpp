@@ -4,12 +4,16 @@
 #include <array>
 #include <set>
 
+#include "model/RuleText.h"
+
 namespace kiemurala {
 
 namespace {
 
 constexpr std::array<std::pair<Grade, std::string_view>, 3> Words{
-    {{Grade::Helppo, "helppo"}, {Grade::Keskitaso, "keskitaso"}, {Grade::Vaikea, "vaikea"}}};
+    {{Grade::Helppo, KIEMURALA_TEXT("Rules", "helppo")},
+     {Grade::Keskitaso, KIEMURALA_TEXT("Rules", "keskitaso")},
+     {Grade::Vaikea, KIEMURALA_TEXT("Rules", "vaikea")}}};
 
 }  // namespace
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <new>
 
+#include "model/RuleText.h"
+
 namespace kiemurala {
 
 namespace {
@@ -162,8 +164,7 @@ FieldCodeReading decodeFieldCode(std::string_view text) {
 
     std::string_view payload = std::string_view(code).substr(prefix);
     // Padding is not written, but a code that has it is read all the same.
-    for (int padding = 0; padding < 2 && !payload.empty() && payload.back() == '='; ++padding)
-        payload.remove_suffix(1);
+    for (int padding = 0; padding < 2 && !payload.empty() && payload.back() == '='; ++padding) payload.remove_suffix(1);
     if (payload.empty()) return refuse(FieldCodeError::Truncated);
     std::string compressed;
     compressed.reserve(payload.size() * 3 / 4);
@@ -195,24 +196,28 @@ std::string fieldCodeMessage(FieldCodeError error) {
         case FieldCodeError::None:
             break;
         case FieldCodeError::NotACode:
-            return "Teksti ei ole kenttäkoodi: kenttäkoodi alkaa merkeillä KMU1-.";
+            return KIEMURALA_TEXT("Rules", "Teksti ei ole kenttäkoodi: kenttäkoodi alkaa merkeillä KMU1-.");
         case FieldCodeError::UnknownVersion:
-            return "Kenttäkoodi on uudempaa muotoa kuin tämä Kiemurala osaa lukea: se lukee koodit, jotka alkavat "
-                   "merkeillä KMU1-.";
+            return KIEMURALA_TEXT("Rules",
+                                  "Kenttäkoodi on uudempaa muotoa kuin tämä Kiemurala osaa lukea: se lukee koodit, "
+                                  "jotka alkavat merkeillä KMU1-.");
         case FieldCodeError::TooLong:
-            return "Kenttäkoodi on liian pitkä: siinä saa olla enintään " + std::to_string(FieldCodeMaxLength) +
-                   " merkkiä.";
+            return fillText(KIEMURALA_TEXT("Rules", "Kenttäkoodi on liian pitkä: siinä saa olla enintään %1 merkkiä."),
+                            {std::to_string(FieldCodeMaxLength)});
         case FieldCodeError::BadCharacter:
-            return "Kenttäkoodissa on merkki, jota kenttäkoodissa ei voi olla. Kopioi koodi uudelleen.";
+            return KIEMURALA_TEXT("Rules",
+                                  "Kenttäkoodissa on merkki, jota kenttäkoodissa ei voi olla. Kopioi koodi uudelleen.");
         case FieldCodeError::Damaged:
-            return "Kenttäkoodi on vioittunut. Kopioi koodi uudelleen.";
+            return KIEMURALA_TEXT("Rules", "Kenttäkoodi on vioittunut. Kopioi koodi uudelleen.");
         case FieldCodeError::Truncated:
-            return "Kenttäkoodi on katkennut: sen loppu puuttuu. Kopioi koodi kokonaan.";
+            return KIEMURALA_TEXT("Rules", "Kenttäkoodi on katkennut: sen loppu puuttuu. Kopioi koodi kokonaan.");
         case FieldCodeError::TooLarge:
-            return "Kenttäkoodi purkautuu suuremmaksi kuin kenttätiedosto voi olla (yli " +
-                   std::to_string(FieldCodeMaxBytes / 1024) + " KiB), joten sitä ei lueta.";
+            return fillText(KIEMURALA_TEXT("Rules",
+                                           "Kenttäkoodi purkautuu suuremmaksi kuin kenttätiedosto voi olla "
+                                           "(yli %1 KiB), joten sitä ei lueta."),
+                            {std::to_string(FieldCodeMaxBytes / 1024)});
         case FieldCodeError::NotAField:
-            return "Kenttäkoodin sisältö ei ole kenttätiedosto.";
+            return KIEMURALA_TEXT("Rules", "Kenttäkoodin sisältö ei ole kenttätiedosto.");
     }
     return {};
 }

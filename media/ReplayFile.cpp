@@ -7,6 +7,7 @@
 #include "editor/HeadlessGame.h"
 #include "media/FieldCode.h"
 #include "media/FieldFiles.h"
+#include "model/RuleText.h"
 
 namespace kiemurala {
 
@@ -15,31 +16,33 @@ namespace {
 // What is wrong with a replay, in one place for translation.
 namespace says {
 std::string tooLarge() {
-    return "Toistotiedosto on liian suuri (yli " + std::to_string(ReplayMaxBytes / (1024 * 1024)) + " MiB).";
+    return fillText(KIEMURALA_TEXT("Rules", "Toistotiedosto on liian suuri (yli %1 MiB)."),
+                    {std::to_string(ReplayMaxBytes / (1024 * 1024))});
 }
 std::string noHash() {
-    return "Tiedosto ei ole toisto: siitä puuttuu kentän tunniste (rivi \"# sha256: ...\").";
+    return KIEMURALA_TEXT("Rules", "Tiedosto ei ole toisto: siitä puuttuu kentän tunniste (rivi \"# sha256: ...\").");
 }
 std::string noCode() {
-    return "Tiedosto ei ole toisto: siitä puuttuu kentän koodi (rivi \"# koodi: KMU1-...\").";
+    return KIEMURALA_TEXT("Rules", "Tiedosto ei ole toisto: siitä puuttuu kentän koodi (rivi \"# koodi: KMU1-...\").");
 }
 std::string twice(std::string_view key) {
-    return "Toistossa on kaksi riviä \"# " + std::string(key) + "\".";
+    return fillText(KIEMURALA_TEXT("Rules", "Toistossa on kaksi riviä \"# %1\"."), {key});
 }
 std::string badHash() {
-    return "Toiston kentän tunniste ei ole SHA-256-tiiviste (64 heksadesimaalimerkkiä).";
+    return KIEMURALA_TEXT("Rules", "Toiston kentän tunniste ei ole SHA-256-tiiviste (64 heksadesimaalimerkkiä).");
 }
 std::string badCode(FieldCodeError error) {
-    return "Toiston kenttäkoodia ei voi lukea: " + fieldCodeMessage(error);
+    return fillText(KIEMURALA_TEXT("Rules", "Toiston kenttäkoodia ei voi lukea: %1"), {fieldCodeMessage(error)});
 }
 std::string otherField() {
-    return "Toiston kenttä ei vastaa sen tunnistetta (SHA-256): toisto on muuttunut tai vioittunut.";
+    return KIEMURALA_TEXT("Rules",
+                          "Toiston kenttä ei vastaa sen tunnistetta (SHA-256): toisto on muuttunut tai vioittunut.");
 }
 std::string badRoute(const std::string& what) {
-    return "Toiston reitti on virheellinen: " + what + ".";
+    return fillText(KIEMURALA_TEXT("Rules", "Toiston reitti on virheellinen: %1."), {what});
 }
 std::string notLoaded(const std::string& message) {
-    return "Toiston kenttää ei voi ladata: " + message;
+    return fillText(KIEMURALA_TEXT("Rules", "Toiston kenttää ei voi ladata: %1"), {message});
 }
 }  // namespace says
 
@@ -98,8 +101,8 @@ ReplayReading readReplay(std::string_view text) {
         rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
         if (line.empty() || line.front() != '#') continue;
         const std::string_view comment = trimmed(line.substr(1));
-        for (auto [key, value, seen] : {std::tuple{ReplayHashKey, &hash, &hashSeen},
-                                        std::tuple{ReplayCodeKey, &code, &codeSeen}}) {
+        for (auto [key, value, seen] :
+             {std::tuple{ReplayHashKey, &hash, &hashSeen}, std::tuple{ReplayCodeKey, &code, &codeSeen}}) {
             if (comment.substr(0, key.size()) != key) continue;
             if (*seen) return refuse(says::twice(key.substr(0, key.size() - 1)));
             *seen = true;

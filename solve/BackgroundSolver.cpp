@@ -6,6 +6,8 @@
 #include <thread>
 #include <utility>
 
+#include "model/RuleText.h"
+
 namespace kiemurala {
 
 // What the owner and the runs share: everything in it under its mutex.
@@ -64,7 +66,7 @@ std::uint64_t BackgroundSolver::start(std::string fieldFileBytes) {
         SolveResult result;
         result.verdict = SolveVerdict::Undecided;
         result.stopped = SolveStop::Unsure;
-        result.reason = "Haku ei päässyt alkuun.";
+        result.reason = KIEMURALA_TEXT("Rules", "Haku ei päässyt alkuun.");
         const std::lock_guard lock(shared_->mutex);
         --shared_->running;
         shared_->answer = Answer{ticket, std::move(result)};

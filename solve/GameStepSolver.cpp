@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/FieldCheck.h"
+#include "model/RuleText.h"
 #include "solve/Guide.h"
 #include "solve/Replay.h"
 #include "solve/SearchState.h"
@@ -122,24 +123,27 @@ SolveResult Search::undecided(SolveStop why) {
     SolveResult result;
     result.verdict = SolveVerdict::Undecided;
     result.stopped = why;
-    const std::string states = withSpaces(table_.size()) + " tilan jälkeen";
+    const std::string states = withSpaces(table_.size());
     switch (why) {
         case SolveStop::TimeLimit:
-            result.reason = "Aikaraja (" + secondsText(options_.timeLimit) + ") tuli vastaan " + states + ".";
+            result.reason = fillText(KIEMURALA_TEXT("Rules", "Aikaraja (%1) tuli vastaan %2 tilan jälkeen."),
+                                     {secondsText(options_.timeLimit), states});
             break;
         case SolveStop::StateBudget:
-            result.reason = "Tilaraja (" + withSpaces(options_.stateBudget) + " tilaa) tuli vastaan.";
+            result.reason = fillText(KIEMURALA_TEXT("Rules", "Tilaraja (%1 tilaa) tuli vastaan."),
+                                     {withSpaces(options_.stateBudget)});
             break;
         case SolveStop::MemoryBudget:
-            result.reason =
-                "Muistiraja (" + std::to_string(options_.memoryBudget >> 20) + " Mt) tuli vastaan " + states + ".";
+            result.reason = fillText(KIEMURALA_TEXT("Rules", "Muistiraja (%1 Mt) tuli vastaan %2 tilan jälkeen."),
+                                     {std::to_string(options_.memoryBudget >> 20), states});
             break;
         case SolveStop::Cancelled:
-            result.reason = "Haku keskeytettiin " + states + ".";
+            result.reason = fillText(KIEMURALA_TEXT("Rules", "Haku keskeytettiin %1 tilan jälkeen."), {states});
             break;
         case SolveStop::Unsure:
         case SolveStop::None:
-            result.reason = "Haku ei löytänyt voittavaa reittiä, mutta ei voi myöskään todistaa, ettei sellaista ole.";
+            result.reason = KIEMURALA_TEXT(
+                "Rules", "Haku ei löytänyt voittavaa reittiä, mutta ei voi myöskään todistaa, ettei sellaista ole.");
             break;
     }
     return finish(std::move(result));
@@ -163,7 +167,7 @@ SolveResult Search::run() {
         result.proof = SolveProof::FieldCheck;
         for (const Finding& finding : check.findings)
             if (finding.severity == Severity::CannotBeWon) {
-                result.reason = "Kenttätarkistus: " + finding.text;
+                result.reason = fillText(KIEMURALA_TEXT("Rules", "Kenttätarkistus: %1"), {finding.text});
                 break;
             }
         return finish(std::move(result));
@@ -198,8 +202,10 @@ SolveResult Search::run() {
     SolveResult result;
     result.verdict = SolveVerdict::CannotBeWon;
     result.proof = SolveProof::WholeSearch;
-    result.reason = "Haku kävi läpi kaikki " + withSpaces(table_.size()) +
-                    " tilaa, joihin peli voi edetä, eikä mikään reitti voittanut.";
+    result.reason = fillText(KIEMURALA_TEXT("Rules",
+                                            "Haku kävi läpi kaikki %1 tilaa, joihin peli voi edetä, "
+                                            "eikä mikään reitti voittanut."),
+                             {withSpaces(table_.size())});
     return finish(std::move(result));
 }
 
@@ -325,8 +331,8 @@ std::optional<SolveResult> Search::reached(std::uint32_t state, int fires, char 
     result.verdict = SolveVerdict::Won;
     result.ticks = replay.wonAtTick;
     result.route = std::move(route);
-    result.reason = "Voittava reitti: " + std::to_string(result.ticks) + " tikkiä, " +
-                    std::to_string(result.route.keyCount()) + " näppäintä.";
+    result.reason = fillText(KIEMURALA_TEXT("Rules", "Voittava reitti: %1 tikkiä, %2 näppäintä."),
+                             {std::to_string(result.ticks), std::to_string(result.route.keyCount())});
     return result;
 }
 

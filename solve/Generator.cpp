@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/RuleText.h"
 #include "solve/GameStepSolver.h"
 
 namespace kiemurala {
@@ -275,7 +276,7 @@ GenerateResult generateField(std::uint64_t seed, Grade grade, std::stop_token st
     for (int attempt = 0; attempt < GenerateAttempts && statesLeft > 0; ++attempt) {
         if (stop.stop_requested()) {
             result.cancelled = true;
-            result.error = "Kentän luominen keskeytettiin.";
+            result.error = KIEMURALA_TEXT("Rules", "Kentän luominen keskeytettiin.");
             return result;
         }
         ++result.attemptsTried;
@@ -305,9 +306,10 @@ GenerateResult generateField(std::uint64_t seed, Grade grade, std::stop_token st
         return result;
     }
     result.cancelled = stop.stop_requested();
-    result.error = result.cancelled ? "Kentän luominen keskeytettiin."
-                                    : "Siemenestä ei syntynyt voitettavaa kenttää " +
-                                          std::to_string(result.attemptsTried) + " yrityksellä.";
+    result.error = result.cancelled
+                       ? KIEMURALA_TEXT("Rules", "Kentän luominen keskeytettiin.")
+                       : fillText(KIEMURALA_TEXT("Rules", "Siemenestä ei syntynyt voitettavaa kenttää %1 yrityksellä."),
+                                  {std::to_string(result.attemptsTried)});
     return result;
 }
 

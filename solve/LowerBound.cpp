@@ -13,7 +13,7 @@ namespace {
 // Food beyond this many leaves no room in a mask for the food just eaten.
 constexpr std::size_t MostExactFood = 58;
 // Sets of food worked out exactly, at most; past them the looser count takes over.
-constexpr std::size_t RestBudget = 2'000'000;
+constexpr std::size_t RestBudget = 250'000;
 
 std::uint64_t key(std::size_t from, std::uint64_t left) {
     return left | (std::uint64_t{from} << MostExactFood);

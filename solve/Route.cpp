@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 
+#include "model/RuleText.h"
+
 namespace kiemurala {
 
 void Route::add(std::int64_t tick, char key) {
@@ -38,7 +40,7 @@ RouteReading readRoute(std::string_view text) {
     RouteReading reading;
     int lineNumber = 0;
     auto fail = [&](const std::string& what) {
-        reading.error = "rivi " + std::to_string(lineNumber) + ": " + what;
+        reading.error = fillText(KIEMURALA_TEXT("Rules", "rivi %1: %2"), {std::to_string(lineNumber), what});
         reading.route = {};
         return reading;
     };
@@ -52,23 +54,25 @@ RouteReading readRoute(std::string_view text) {
         if (line.empty()) continue;
 
         const auto colon = line.find(':');
-        if (colon == std::string_view::npos) return fail("odotettiin muotoa \"N: NÄPPÄIMET\"");
+        if (colon == std::string_view::npos) return fail(KIEMURALA_TEXT("Rules", "odotettiin muotoa \"N: NÄPPÄIMET\""));
         const std::string_view number = trimmed(line.substr(0, colon));
         std::int64_t tick = -1;
         const auto [rest, status] = std::from_chars(number.data(), number.data() + number.size(), tick);
         if (number.empty() || status != std::errc() || rest != number.data() + number.size() || tick < 0)
-            return fail("\"" + std::string(number) + "\" ei ole tikkien määrä");
+            return fail(fillText(KIEMURALA_TEXT("Rules", "\"%1\" ei ole tikkien määrä"), {number}));
         if (!reading.route.steps.empty() && tick < reading.route.steps.back().tick)
-            return fail("tikit eivät saa vähetä");
+            return fail(KIEMURALA_TEXT("Rules", "tikit eivät saa vähetä"));
 
         bool anyKey = false;
         for (const char key : line.substr(colon + 1)) {
             if (key == ' ' || key == '\t') continue;
-            if (!isGameKey(key)) return fail("\"" + std::string(1, key) + "\" ei ole pelin näppäin (0, 2, 4, 6, 8)");
+            if (!isGameKey(key))
+                return fail(fillText(KIEMURALA_TEXT("Rules", "\"%1\" ei ole pelin näppäin (0, 2, 4, 6, 8)"),
+                                     {std::string_view(&key, 1)}));
             reading.route.add(tick, key);
             anyKey = true;
         }
-        if (!anyKey) return fail("rivillä ei ole näppäimiä");
+        if (!anyKey) return fail(KIEMURALA_TEXT("Rules", "rivillä ei ole näppäimiä"));
     }
     return reading;
 }

@@ -54,7 +54,7 @@ public:
                                         static_cast<std::size_t>(std::max<std::int32_t>(board.winLength() - 1, 2))),
                   board.food().size(), board.brickCount() == 0 ? 0 : FirstShotBits) {}
 
-    SearchAnswer run();
+    SearchAnswer run(const std::optional<KnownRoute>& known);
 
 private:
     enum class Pass { Quick, Proof };
@@ -272,7 +272,8 @@ Search::PassEnd Search::pass(Pass kind, std::uint64_t stateBudget) {
             }
             const std::uint32_t bound = bound_.ticksToWin(child.moment);
             if (bound == LowerBound::Never) continue;
-            if (kind == Pass::Proof && best_ && ticks + bound >= bestTicks_) continue;
+            // No state that cannot lead to a route shorter than the best is remembered, in either pass.
+            if (best_ && ticks + bound >= bestTicks_) continue;
             if (store.size() >= stateBudget) {
                 // The budget is exact: a state beyond it is never remembered.
                 full = true;
@@ -297,12 +298,18 @@ Search::PassEnd Search::pass(Pass kind, std::uint64_t stateBudget) {
     return end;
 }
 
-SearchAnswer Search::run() {
+SearchAnswer Search::run(const std::optional<KnownRoute>& known) {
     SearchAnswer answer;
+    if (known) {
+        best_ = known->route;
+        bestTicks_ = known->ticks;
+    }
     PassEnd end = pass(Pass::Quick, std::max<std::uint64_t>(budget_.states / QuickShare, 1));
-    // A first route as short as the bound at the start needs no proof.
-    if (end == PassEnd::FoundQuick && bestTicks_ <= startBound_) end = PassEnd::Proven;
-    if (end == PassEnd::FoundQuick || (end == PassEnd::Stopped && stopped_ == SearchAnswer::Stop::States)) {
+    // A route as short as the bound at the start needs no proof.
+    if (best_ && bestTicks_ <= startBound_) {
+        end = PassEnd::Proven;
+    } else if (end == PassEnd::FoundQuick || (end == PassEnd::Exhausted && best_) ||
+               (end == PassEnd::Stopped && stopped_ == SearchAnswer::Stop::States)) {
         stopped_ = SearchAnswer::Stop::None;
         end = pass(Pass::Proof, budget_.states);
     }
@@ -329,8 +336,8 @@ SearchAnswer Search::run() {
 }  // namespace
 
 SearchAnswer searchShortest(const std::string& bytes, const Board& board, std::uint32_t intervalMilliseconds,
-                            const SearchBudget& budget) {
-    return Search(bytes, board, intervalMilliseconds, budget).run();
+                            const SearchBudget& budget, const std::optional<KnownRoute>& known) {
+    return Search(bytes, board, intervalMilliseconds, budget).run(known);
 }
 
 }  // namespace kiemurala::fast

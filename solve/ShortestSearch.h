@@ -47,8 +47,16 @@ struct SearchAnswer {
     std::uint64_t peakBytes = 0;  // what the search's tables took at most
 };
 
-// `bytes` the field file; `board` its field at the start of play.
+// A route already known to win at every phase, and the tick at which it wins.
+struct KnownRoute {
+    Route route;
+    std::int64_t ticks = 0;
+};
+
+// `bytes` the field file; `board` its field at the start of play. With a
+// route known to win, the quick search is left out: the proof starts with it
+// as the best, and the answer is never longer.
 SearchAnswer searchShortest(const std::string& bytes, const Board& board, std::uint32_t intervalMilliseconds,
-                            const SearchBudget& budget);
+                            const SearchBudget& budget, const std::optional<KnownRoute>& known = std::nullopt);
 
 }  // namespace kiemurala::fast

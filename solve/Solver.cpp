@@ -1,10 +1,15 @@
 #include "solve/Solver.h"
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "editor/FieldCheck.h"
 #include "editor/HeadlessGame.h"
+#include "model/RuleText.h"
 #include "solve/Board.h"
+#include "solve/GameStepSolver.h"
+#include "solve/Replay.h"
 #include "solve/ShortestSearch.h"
 
 namespace kiemurala {
@@ -49,22 +54,32 @@ SolveStop stopOf(SearchAnswer::Stop stop) {
 
 // Why a search stopped, as the end of a sentence.
 std::string stopText(SolveStop why, const SolveOptions& options, std::uint64_t states) {
-    const std::string after = withSpaces(states) + " tilan jälkeen";
+    const std::string after = withSpaces(states);
     switch (why) {
         case SolveStop::TimeLimit:
-            return "Aikaraja (" + secondsText(options.timeLimit) + ") tuli vastaan " + after + ".";
+            return fillText(KIEMURALA_TEXT("Rules", "Aikaraja (%1) tuli vastaan %2 tilan jälkeen."),
+                            {secondsText(options.timeLimit), after});
         case SolveStop::StateBudget:
-            return "Tilaraja (" + withSpaces(options.stateBudget) + " tilaa) tuli vastaan.";
+            return fillText(KIEMURALA_TEXT("Rules", "Tilaraja (%1 tilaa) tuli vastaan."),
+                            {withSpaces(options.stateBudget)});
         case SolveStop::MemoryBudget:
-            return "Muistiraja (" + std::to_string(options.memoryBudget >> 20) + " Mt) tuli vastaan " + after + ".";
+            return fillText(KIEMURALA_TEXT("Rules", "Muistiraja (%1 Mt) tuli vastaan %2 tilan jälkeen."),
+                            {std::to_string(options.memoryBudget >> 20), after});
         case SolveStop::Cancelled:
-            return "Haku keskeytettiin " + after + ".";
+            return fillText(KIEMURALA_TEXT("Rules", "Haku keskeytettiin %1 tilan jälkeen."), {after});
         case SolveStop::Unsure:
         case SolveStop::None:
             break;
     }
-    return "Haku ei löytänyt voittavaa reittiä, mutta ei voi myöskään todistaa, ettei sellaista ole.";
+    return KIEMURALA_TEXT("Rules",
+                          "Haku ei löytänyt voittavaa reittiä, mutta ei voi myöskään todistaa, ettei sellaista ole.");
 }
+
+// What the guided search may take: states enough for every field of the
+// library many times over, so that its answer does not depend on the machine,
+// and a share of the time as an outer bound.
+constexpr std::uint64_t GuidedStateBudget = 100'000;
+constexpr int GuidedTimeShare = 4;
 
 SolveResult solved(std::string bytes, const SolveOptions& options, Clock::time_point started) {
     SolveResult result;
@@ -81,7 +96,7 @@ SolveResult solved(std::string bytes, const SolveOptions& options, Clock::time_p
         result.proof = SolveProof::FieldCheck;
         for (const Finding& finding : check.findings)
             if (finding.severity == Severity::CannotBeWon) {
-                result.reason = "Kenttätarkistus: " + finding.text;
+                result.reason = fillText(KIEMURALA_TEXT("Rules", "Kenttätarkistus: %1"), {finding.text});
                 break;
             }
         return result;
@@ -94,14 +109,47 @@ SolveResult solved(std::string bytes, const SolveOptions& options, Clock::time_p
         return result;
     }
 
+    // First a route by the guided search over the real game, which finds one
+    // quickly where the shortest search would first wander among many short
+    // ways: the proof then starts from it, and a field that search wins is
+    // never left undecided. It has a share of the time.
+    std::optional<fast::KnownRoute> known;
+    std::uint64_t guidedExplored = 0, guidedSeen = 0;
+    {
+        SolveOptions guided = options;
+        guided.stateBudget = std::min<std::uint64_t>(options.stateBudget, GuidedStateBudget);
+        guided.memoryBudget = options.memoryBudget / 2;
+        guided.timeLimit = options.timeLimit / GuidedTimeShare;
+        const SolveResult first = solveFieldByGame(bytes, guided);
+        guidedExplored = first.statesExplored;
+        guidedSeen = first.statesSeen;
+        if (first.verdict == SolveVerdict::Won) {
+            // Claimed only as the real game wins it at every phase, and as long as it takes there.
+            const EveryPhaseReplay replay = replayAtEveryPhase(bytes, first.route);
+            if (replay.wins) known = fast::KnownRoute{first.route, replay.wonAtTick};
+        }
+    }
+
+    // The state budget is one for both searches, so that it stays exact.
     fast::SearchBudget budget;
-    budget.states = options.stateBudget;
+    budget.states = options.stateBudget - std::min(options.stateBudget, guidedSeen);
     budget.memoryBytes = options.memoryBudget;
     budget.deadline = started + options.timeLimit;
     budget.stop = options.stop;
-    const SearchAnswer answer = fast::searchShortest(bytes, *board, loaded.interval(), budget);
-    result.statesExplored = answer.statesExplored;
-    result.statesSeen = answer.statesSeen;
+    SearchAnswer answer;
+    if (budget.states > 0) {
+        answer = fast::searchShortest(bytes, *board, loaded.interval(), budget, known);
+    } else if (known) {
+        answer.end = SearchAnswer::End::Won;
+        answer.route = known->route;
+        answer.ticks = known->ticks;
+        answer.stopped = SearchAnswer::Stop::States;
+    } else {
+        answer.stopped = SearchAnswer::Stop::States;
+    }
+    // The states of both searches count.
+    result.statesExplored = guidedExplored + answer.statesExplored;
+    result.statesSeen = guidedSeen + answer.statesSeen;
     result.searchBytes = answer.peakBytes;
     switch (answer.end) {
         case SearchAnswer::End::Won: {
@@ -110,18 +158,28 @@ SolveResult solved(std::string bytes, const SolveOptions& options, Clock::time_p
             result.ticks = answer.ticks;
             result.shortest = answer.shortest;
             result.stopped = stopOf(answer.stopped);
-            result.reason = "Voittava reitti: " + std::to_string(result.ticks) + " tikkiä, " +
-                            std::to_string(result.route.keyCount()) + " näppäintä, " +
-                            (result.shortest ? "lyhin mahdollinen."
-                                             : "lyhin löydetty; lyhyemmän puuttumista ei todistettu. " +
-                                                   stopText(result.stopped, options, answer.statesSeen));
+            const std::string ticks = std::to_string(result.ticks);
+            const std::string keys = std::to_string(result.route.keyCount());
+            result.reason =
+                result.shortest
+                    ? fillText(KIEMURALA_TEXT("Rules", "Voittava reitti: %1 tikkiä, %2 näppäintä, lyhin mahdollinen."),
+                               {ticks, keys})
+                    : fillText(KIEMURALA_TEXT("Rules",
+                                              "Voittava reitti: %1 tikkiä, %2 näppäintä, lyhin löydetty; "
+                                              "lyhyemmän puuttumista ei todistettu. %3"),
+                               {ticks, keys, stopText(result.stopped, options, answer.statesSeen)});
             break;
         }
         case SearchAnswer::End::CannotBeWon:
+            // The proof is the shortest search's alone: it met every state the game can reach.
+            result.statesExplored = answer.statesExplored;
+            result.statesSeen = answer.statesSeen;
             result.verdict = SolveVerdict::CannotBeWon;
             result.proof = SolveProof::WholeSearch;
-            result.reason = "Haku kävi läpi kaikki " + withSpaces(answer.statesSeen) +
-                            " tilaa, joihin peli voi edetä, eikä mikään reitti voittanut.";
+            result.reason = fillText(KIEMURALA_TEXT("Rules",
+                                                    "Haku kävi läpi kaikki %1 tilaa, joihin peli voi edetä, "
+                                                    "eikä mikään reitti voittanut."),
+                                     {withSpaces(answer.statesSeen)});
             break;
         case SearchAnswer::End::Stopped:
             result.verdict = SolveVerdict::Undecided;
@@ -144,15 +202,18 @@ SolveResult solveField(std::string fieldFileBytes, const SolveOptions& options) 
 std::string solveVerdictText(const SolveResult& result) {
     switch (result.verdict) {
         case SolveVerdict::Won:
-            return "Kentän voi voittaa " + std::to_string(result.ticks) + " tikissä (" +
-                   (result.shortest ? "lyhin mahdollinen" : "lyhin löydetty") + ").";
+            return fillText(result.shortest
+                                ? KIEMURALA_TEXT("Rules", "Kentän voi voittaa %1 tikissä (lyhin mahdollinen).")
+                                : KIEMURALA_TEXT("Rules", "Kentän voi voittaa %1 tikissä (lyhin löydetty)."),
+                            {std::to_string(result.ticks)});
         case SolveVerdict::CannotBeWon:
-            return result.proof == SolveProof::FieldCheck ? "Kenttää ei voi voittaa (kenttätarkistus)."
-                                                          : "Kenttää ei voi voittaa (koko haku).";
+            return result.proof == SolveProof::FieldCheck
+                       ? KIEMURALA_TEXT("Rules", "Kenttää ei voi voittaa (kenttätarkistus).")
+                       : KIEMURALA_TEXT("Rules", "Kenttää ei voi voittaa (koko haku).");
         case SolveVerdict::Undecided:
-            return "Ratkaisematta.";
+            return KIEMURALA_TEXT("Rules", "Ratkaisematta.");
         case SolveVerdict::NotLoaded:
-            return "Kenttää ei voi lukea.";
+            return KIEMURALA_TEXT("Rules", "Kenttää ei voi lukea.");
     }
     return {};
 }

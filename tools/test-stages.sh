@@ -20,6 +20,9 @@ ASAN_BUILD=${ASAN_BUILD:-build-asan}
 TSAN_BUILD=${TSAN_BUILD:-build-tsan}
 FUZZ_BUILD=${FUZZ_BUILD:-build-fuzz}
 JOBS=${JOBS:-$(nproc)}
+# The headless tests spend much of their time waiting on timers and starting
+# processes, so they run two to a processor.
+TEST_JOBS=${TEST_JOBS:-$((2 * $(nproc)))}
 
 cd "$(dirname "$0")/.." || exit 2
 
@@ -126,6 +129,13 @@ ctest_in() {
     ctest --test-dir "$folder" --output-on-failure -j"$JOBS" "$@"
 }
 
+# The same for the headless tests, more at once.
+ctest_headless_in() {
+    local folder=$1
+    shift
+    ctest --test-dir "$folder" --output-on-failure -j"$TEST_JOBS" "$@"
+}
+
 configure_normal() { make --no-print-directory configure BUILD="$BUILD"; }
 configure_asan() { make --no-print-directory configure-asan ASAN_BUILD="$ASAN_BUILD"; }
 configure_tsan() { make --no-print-directory configure-tsan TSAN_BUILD="$TSAN_BUILD"; }
@@ -136,7 +146,7 @@ QUICK_LABELS='rules|widgets|records|threads'
 stage "Debian packages that were missing" - make --no-print-directory deps
 stage "configure: normal" "$BUILD" configure_normal
 stage "build: normal" "$BUILD" cmake --build "$BUILD" -j"$JOBS"
-stage "tests: rules, widgets, records, threads" "$BUILD" ctest_in "$BUILD" -L "$QUICK_LABELS"
+stage "tests: rules, widgets, records, threads" "$BUILD" ctest_headless_in "$BUILD" -L "$QUICK_LABELS"
 
 if [ "$MODE" = all ]; then
     stage "package (from the normal build)" "$BUILD" bash tools/build-package.sh . "$BUILD"
@@ -146,7 +156,9 @@ if [ "$MODE" = all ]; then
     stage "build: address sanitizer" "$ASAN_BUILD" \
         nice -n 10 cmake --build "$ASAN_BUILD" -j"$JOBS" --target headless_tests
     await_beside
-    stage "tests: address sanitizer" "$ASAN_BUILD" ctest_in "$ASAN_BUILD" -L "$QUICK_LABELS"
+    # The sanitizer's tests wait on timers much of the time: the thread
+    # sanitizer's and the fuzz targets' builds and tests run beside them.
+    beside "tests: address sanitizer" "$ASAN_BUILD" ctest_headless_in "$ASAN_BUILD" -L "$QUICK_LABELS"
 
     stage "configure: thread sanitizer" "$TSAN_BUILD" configure_tsan
     stage "build: thread sanitizer" "$TSAN_BUILD" cmake --build "$TSAN_BUILD" -j"$JOBS" --target thread_tests
@@ -155,6 +167,7 @@ if [ "$MODE" = all ]; then
     stage "configure: fuzz targets" "$FUZZ_BUILD" configure_fuzz
     stage "build: fuzz targets" "$FUZZ_BUILD" cmake --build "$FUZZ_BUILD" -j"$JOBS"
     stage "tests: fuzz corpora and smoke" "$FUZZ_BUILD" ctest_in "$FUZZ_BUILD"
+    await_beside
 fi
 
 print_table

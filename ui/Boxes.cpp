@@ -9,6 +9,7 @@
 #include "editor/Editor.h"
 #include "play/HandlerError.h"
 #include "play/Messages.h"
+#include "ui/Translation.h"
 
 namespace boxes {
 
@@ -39,15 +40,11 @@ QPoint screenCentre(QWidget* parent, const QSize& size) {
     return area.center() - QPoint(size.width() / 2, size.height() / 2);
 }
 
-QString fromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 void showWin(QWidget* parent) {
-    PlacedBox box(QMessageBox::NoIcon, ApplicationTitle, fromUtf8(kiemurala::Text::Win), QMessageBox::Ok, parent,
-                  [parent](const QSize& size) { return screenCentre(parent, size); });
+    PlacedBox box(QMessageBox::NoIcon, ApplicationTitle, translation::ruleText(kiemurala::Text::Win), QMessageBox::Ok,
+                  parent, [parent](const QSize& size) { return screenCentre(parent, size); });
     box.exec();
 }
 
@@ -66,14 +63,14 @@ bool ask(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QS
 
 bool askNewGame(QWidget* parent) {
     // The two lines are held with a carriage return between them; a label breaks lines at '\n'.
-    QString text = fromUtf8(kiemurala::Text::NewGameQuestion);
+    QString text = translation::ruleText(kiemurala::Text::NewGameQuestion);
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return ask(parent, QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Retry, QMessageBox::Cancel);
 }
 
 bool askClear(QWidget* parent) {
-    return ask(parent, QMessageBox::Question, QStringLiteral("Confirm"), fromUtf8(kiemurala::ClearQuestion),
-               QMessageBox::Yes, QMessageBox::No);
+    return ask(parent, QMessageBox::Question, QStringLiteral("Confirm"),
+               translation::ruleText(kiemurala::ClearQuestion), QMessageBox::Yes, QMessageBox::No);
 }
 
 void showError(QWidget* parent, const QString& message) {

@@ -1,11 +1,12 @@
 #include "ui/ChooserDialog.h"
 
+#include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -27,10 +28,10 @@ const QIcon& placeholder() {
 ChooserDialog::ChooserDialog(QWidget* parent)
     : QDialog(parent),
       grid_(new QListWidget(this)),
-      watch_(new QPushButton(QString::fromUtf8("&Katso paras peli"), this)),
-      saveBest_(new QPushButton(QString::fromUtf8("&Tallenna paras peli..."), this)) {
+      watch_(new QPushButton(QCoreApplication::translate("ChooserDialog", "&Katso paras peli"), this)),
+      saveBest_(new QPushButton(QCoreApplication::translate("ChooserDialog", "&Tallenna paras peli..."), this)) {
     setObjectName(QStringLiteral("ChooserDialog"));
-    setWindowTitle(QString::fromUtf8("Kentät"));
+    setWindowTitle(QCoreApplication::translate("ChooserDialog", "Kentät"));
     grid_->setObjectName(QStringLiteral("ChooserGrid"));
     grid_->setViewMode(QListView::IconMode);
     grid_->setMovement(QListView::Static);
@@ -43,10 +44,10 @@ ChooserDialog::ChooserDialog(QWidget* parent)
     grid_->setIconSize(QSize(PictureWidth, PictureHeight));
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    auto* hint =
-        new QLabel(QString::fromUtf8("Valitse kenttä nuolinäppäimillä ja lataa se Enterillä tai kaksoisnapsautuksella. "
-                                     "Esc sulkee valitsimen."),
-                   this);
+    auto* hint = new QLabel(QCoreApplication::translate("ChooserDialog",
+                                                        "Valitse kenttä nuolinäppäimillä ja lataa se Enterillä tai "
+                                                        "kaksoisnapsautuksella. Esc sulkee valitsimen."),
+                            this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid_);
     auto* row = new QHBoxLayout;

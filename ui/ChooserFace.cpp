@@ -1,6 +1,7 @@
 #include "ui/ChooserFace.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -18,6 +19,7 @@
 
 #include "media/FieldFolders.h"
 #include "ui/ChooserDialog.h"
+#include "ui/Translation.h"
 #include "ui/WindowLook.h"
 
 namespace {
@@ -27,11 +29,11 @@ const QString LastLoadedKey = QStringLiteral("valitsin/viimeksi-ladattu");
 QString gradeHeading(kiemurala::Grade grade) {
     switch (grade) {
         case kiemurala::Grade::Helppo:
-            return QString::fromUtf8("Helpot");
+            return QCoreApplication::translate("ChooserFace", "Helpot");
         case kiemurala::Grade::Keskitaso:
-            return QString::fromUtf8("Keskitasoiset");
+            return QCoreApplication::translate("ChooserFace", "Keskitasoiset");
         case kiemurala::Grade::Vaikea:
-            return QString::fromUtf8("Vaikeat");
+            return QCoreApplication::translate("ChooserFace", "Vaikeat");
     }
     return {};
 }
@@ -61,10 +63,11 @@ ChooserFace::ChooserFace(QWidget* window, QWidget* canvas, Hooks hooks, QString 
       canvas_(canvas),
       hooks_(std::move(hooks)),
       settingsFile_(std::move(settingsFile)),
-      button_(look::place(new QPushButton(QString::fromUtf8("&Kentät..."), canvas), ButtonLeft, ButtonTop, 75, 22)),
+      button_(look::place(new QPushButton(QCoreApplication::translate("ChooserFace", "&Kentät..."), canvas), ButtonLeft,
+                          ButtonTop, 75, 22)),
       poll_(new QTimer(this)) {
     button_->setObjectName(QStringLiteral("ChooserButton"));
-    look::setHint(button_, QString::fromUtf8("Valitse kenttä kuvien joukosta."));
+    look::setHint(button_, QCoreApplication::translate("ChooserFace", "Valitse kenttä kuvien joukosta."));
     // Reached with its access key and the mouse; Tab keeps going round the designed controls only.
     button_->setFocusPolicy(Qt::NoFocus);
     button_->setAutoDefault(false);
@@ -134,7 +137,7 @@ void ChooserFace::fill(ChooserDialog& dialog) {
         own.exists()
             ? own.entryInfoList({QStringLiteral("*.kmu")}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase)
             : QFileInfoList();
-    if (!files.isEmpty()) dialog.addHeading(QString::fromUtf8("Omat kentät"));
+    if (!files.isEmpty()) dialog.addHeading(QCoreApplication::translate("ChooserFace", "Omat kentät"));
     for (const QFileInfo& file : files) add(file.absoluteFilePath(), file.completeBaseName());
 
     std::vector<fieldPictures::Job> jobs;
@@ -166,16 +169,21 @@ void ChooserFace::describe(const Shown& shown) {
     const fieldPictures::Summary& summary = cached->second;
     QStringList lines{shown.name};
     if (!summary.readable()) {
-        lines << QString::fromUtf8("Tiedostoa ei voi ladata:") << summary.error;
+        lines << QCoreApplication::translate("ChooserFace", "Tiedostoa ei voi ladata:")
+              << translation::ruleText(summary.error.toStdString());
         static const QIcon unreadable = unreadablePicture();
         dialog_->setPicture(shown.item, unreadable);
     } else {
-        lines << QString::fromUtf8("Voittoon %1, %2 ms").arg(summary.winLength).arg(summary.interval);
-        lines << (summary.canBeWon ? QString::fromUtf8("Voitettavissa") : QString::fromUtf8("Ei voitettavissa"));
+        lines << QCoreApplication::translate("ChooserFace", "Voittoon %1, %2 ms")
+                     .arg(summary.winLength)
+                     .arg(summary.interval);
+        lines << (summary.canBeWon ? QCoreApplication::translate("ChooserFace", "Voitettavissa")
+                                   : QCoreApplication::translate("ChooserFace", "Ei voitettavissa"));
         const auto records = records_.find(summary.recordKey);
         if (records != records_.end() && records->second.best)
-            lines << QString::fromUtf8("Paras: %1 tikkiä").arg(records->second.best->ticks);
-        if (records != records_.end() && records->second.won > 0) lines.back() += QString::fromUtf8("  ✔ voitettu");
+            lines << QCoreApplication::translate("ChooserFace", "Paras: %1 tikkiä").arg(records->second.best->ticks);
+        if (records != records_.end() && records->second.won > 0)
+            lines.back() += QCoreApplication::translate("ChooserFace", "  ✔ voitettu");
         QIcon& icon = icons_[shown.path];
         if (icon.isNull()) icon = QIcon(QPixmap::fromImage(summary.picture));
         dialog_->setPicture(shown.item, icon);
@@ -215,9 +223,7 @@ void ChooserFace::open() {
     dialog_ = &dialog;
     fill(dialog);
     if (hooks_.watch) {
-        dialog.setWatchable([this](const QString& path) {
-            return bestOf(path) != nullptr;
-        });
+        dialog.setWatchable([this](const QString& path) { return bestOf(path) != nullptr; });
     }
     dialog.setCurrent(startField());
     if (dialog.grid()->currentItem() == nullptr && !shown_.empty()) dialog.setCurrent(shown_.front().path);

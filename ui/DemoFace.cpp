@@ -1,6 +1,7 @@
 #include "ui/DemoFace.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
@@ -64,7 +65,7 @@ DemoFace::~DemoFace() {
 }
 
 QString DemoFace::caption() {
-    return QString::fromUtf8("Kiemurala – esittely. Lopeta painamalla Esc.");
+    return QCoreApplication::translate("DemoFace", "Kiemurala – esittely. Lopeta painamalla Esc.");
 }
 
 const kiemurala::Game* DemoFace::game() const {

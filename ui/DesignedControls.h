@@ -40,6 +40,8 @@ struct DesignedControls {
     std::array<QWidget*, 7> tabOrder() const;
     // The push button of the design that an access key presses, or none.
     QPushButton* designedButtonFor(int key) const;
+    // The key (Qt::Key_V ...) of a button's access key, 0 when it has none.
+    static int accessKeyOf(const QAbstractButton* button);
     // The spin box that holds a setting.
     SpinEdit* spinFor(kiemurala::Setting setting) const;
 

@@ -13,7 +13,8 @@ namespace {
 
 // The clipboard holds neither a code nor a field file.
 std::string nothingToPaste() {
-    return "Leikepöydällä ei ole kenttäkoodia eikä kenttätiedostoa (.kmu).";
+    // Shown through the error box, which translates it as the rules' texts.
+    return QT_TRANSLATE_NOOP("Rules", "Leikepöydällä ei ole kenttäkoodia eikä kenttätiedostoa (.kmu).");
 }
 
 }  // namespace

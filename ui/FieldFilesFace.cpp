@@ -1,5 +1,6 @@
 #include "ui/FieldFilesFace.h"
 
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QEvent>
 #include <QFileDialog>
@@ -108,8 +109,8 @@ std::optional<std::string> FieldFilesFace::chooseFieldFile(bool saving, QString&
     // The open dialog accepts a name of a file that does not exist too; opening it then fails.
     dialog.setFileMode(QFileDialog::AnyFile);
     // The two descriptions differ by one letter, as they always have.
-    dialog.setNameFilter(saving ? QStringLiteral("Kiemuralan tallennusmuoto (*.kmu)")
-                                : QStringLiteral("Kiemuralan tallenusmuoto (*.kmu)"));
+    dialog.setNameFilter(saving ? QCoreApplication::translate("FieldFilesFace", "Kiemuralan tallennusmuoto (*.kmu)")
+                                : QCoreApplication::translate("FieldFilesFace", "Kiemuralan tallenusmuoto (*.kmu)"));
     dialog.setDefaultSuffix(QStringLiteral("kmu"));
     if (saving) dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (lastChosen.isEmpty())

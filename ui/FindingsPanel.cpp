@@ -1,16 +1,15 @@
 #include "ui/FindingsPanel.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 
-namespace {
+#include "ui/Translation.h"
 
-QString fromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+namespace {
 
 constexpr int Gap = 4;  // between items
 
@@ -60,7 +59,8 @@ void FindingsPanel::setResult(kiemurala::FieldCheckResult result) {
     result_ = std::move(result);
     items_.clear();
     const bool won = result_.canBeWon();
-    items_.push_back({won ? fromUtf8(kiemurala::verdictText(result_)) : QString::fromUtf8("KENTTÄÄ EI VOI VOITTAA"),
+    items_.push_back({won ? translation::ruleText(kiemurala::verdictText(result_))
+                          : QCoreApplication::translate("FindingsPanel", "KENTTÄÄ EI VOI VOITTAA"),
                       won ? canBeWonColour() : cannotBeWonColour(),
                       true,
                       -1,
@@ -68,12 +68,13 @@ void FindingsPanel::setResult(kiemurala::FieldCheckResult result) {
     for (std::size_t i = 0; i < result_.findings.size(); ++i) {
         const kiemurala::Finding& finding = result_.findings[i];
         const bool lost = finding.severity == kiemurala::Severity::CannotBeWon;
-        items_.push_back(
-            {(lost ? QString::fromUtf8("Ei voi voittaa: ") : QString::fromUtf8("Varoitus: ")) + fromUtf8(finding.text),
-             lost ? cannotBeWonColour() : warningColour(),
-             lost,
-             static_cast<int>(i),
-             {}});
+        items_.push_back({(lost ? QCoreApplication::translate("FindingsPanel", "Ei voi voittaa: %1")
+                                : QCoreApplication::translate("FindingsPanel", "Varoitus: %1"))
+                              .arg(translation::ruleText(finding.text)),
+                          lost ? cannotBeWonColour() : warningColour(),
+                          lost,
+                          static_cast<int>(i),
+                          {}});
     }
     pointed_ = -1;
     if (outline_) outline_->setCells({}, {});

@@ -1,21 +1,25 @@
 #include "ui/GeneratorFace.h"
 
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QRandomGenerator>
 #include <QShortcut>
 #include <QWidget>
 
 #include "ui/FindingsPanel.h"
+#include "ui/Translation.h"
 
 namespace {
 
+// The grade's word as the command line takes it: Finnish in every language.
 QString gradeText() {
     const std::string_view word = kiemurala::gradeWord(GeneratorFace::FieldGrade);
     return QString::fromUtf8(word.data(), static_cast<qsizetype>(word.size()));
 }
 
 QString fieldName(std::uint64_t seed) {
-    return QString::fromUtf8("siemen %1, %2").arg(seed).arg(gradeText());
+    const std::string_view word = kiemurala::gradeWord(GeneratorFace::FieldGrade);
+    return QCoreApplication::translate("GeneratorFace", "siemen %1, %2").arg(seed).arg(translation::ruleText(word));
 }
 
 QColor generatorColour() {
@@ -36,8 +40,10 @@ void GeneratorFace::generate() {
     // The result comes back on the job's thread; it is taken on the window's.
     if (!job_.start(seed, FieldGrade, [this] { QMetaObject::invokeMethod(this, [this] { arrived(); }); })) return;
     nextSeed_ = seed + 1;
-    panel_->setSection(FindingsPanel::Section::Note,
-                       {{QString::fromUtf8("Luodaan uutta kenttää (%1)…").arg(fieldName(seed)), generatorColour()}});
+    panel_->setSection(
+        FindingsPanel::Section::Note,
+        {{QCoreApplication::translate("GeneratorFace", "Luodaan uutta kenttää (%1)…").arg(fieldName(seed)),
+          generatorColour()}});
 }
 
 void GeneratorFace::arrived() {
@@ -47,14 +53,15 @@ void GeneratorFace::arrived() {
     madeShown_ = false;
     if (!result->ok()) {
         panel_->setSection(FindingsPanel::Section::Note,
-                           {{QString::fromStdString(result->error), FindingsPanel::warningColour()}});
+                           {{translation::ruleText(result->error), FindingsPanel::warningColour()}});
     } else if (!hooks_.editorMode()) {
         // Play started meanwhile: the game's field stays as it is.
         panel_->setSection(FindingsPanel::Section::Note, {});
     } else {
         made_ = result->field.bytes;
         madeLines_ = {
-            {QString::fromUtf8("Uusi kenttä: %1").arg(fieldName(result->field.seed)), generatorColour(), true},
+            {QCoreApplication::translate("GeneratorFace", "Uusi kenttä: %1").arg(fieldName(result->field.seed)),
+             generatorColour(), true},
             {QString::fromUtf8("kiemurala --generate %1 --grade %2").arg(result->field.seed).arg(gradeText()),
              generatorColour()}};
         madeShown_ = true;

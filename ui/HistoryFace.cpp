@@ -1,5 +1,6 @@
 #include "ui/HistoryFace.h"
 
+#include <QCoreApplication>
 #include <QShortcut>
 
 #include "ui/FieldCanvas.h"
@@ -7,15 +8,15 @@
 HistoryFace::HistoryFace(QWidget* window, FieldCanvas* canvas, kiemurala::Editor& editor, Hooks hooks)
     : QObject(window), editor_(editor), hooks_(std::move(hooks)) {
     // In the free space right of the spin boxes; hidden until there is something to undo.
-    auto hint = [canvas](const char* text, int y) {
-        auto* label = new QLabel(QString::fromUtf8(text), canvas);
+    auto hint = [canvas](const QString& text, int y) {
+        auto* label = new QLabel(text, canvas);
         label->move(560, y);
         label->adjustSize();
         label->hide();
         return label;
     };
-    undoHint_ = hint("Kumoa: Ctrl+Z", 424);
-    redoHint_ = hint("Tee uudelleen: Ctrl+Y", 440);
+    undoHint_ = hint(QCoreApplication::translate("HistoryFace", "Kumoa: Ctrl+Z"), 424);
+    redoHint_ = hint(QCoreApplication::translate("HistoryFace", "Tee uudelleen: Ctrl+Y"), 440);
 
     auto* undo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), window);
     connect(undo, &QShortcut::activated, this, &HistoryFace::undo);

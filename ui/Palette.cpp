@@ -1,6 +1,7 @@
 #include "ui/Palette.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 
 #include "media/PaletteGlyphs.h"
 #include "ui/WindowLook.h"
@@ -23,23 +24,23 @@ QIcon crispIcon(const QImage& glyph) {
 }  // namespace
 
 Palette::Palette(QWidget* canvas) : QObject(canvas), group_(new QButtonGroup(this)) {
-    auto button = [this, canvas](kiemurala::Sprite sprite, int x, const char* hint) {
+    auto button = [this, canvas](kiemurala::Sprite sprite, int x, const QString& hint) {
         auto* button = look::place(new QToolButton(canvas), x, 424, 23, 22);
         const QImage glyph = paletteGlyph(sprite);
         button->setIcon(crispIcon(glyph));
         button->setIconSize(glyph.size());
         button->setCheckable(true);
         button->setFocusPolicy(Qt::NoFocus);
-        look::setHint(button, QString::fromUtf8(hint));
+        look::setHint(button, hint);
         group_->addButton(button);
         return button;
     };
     group_->setExclusive(true);
-    OmenaNappi = button(kiemurala::Sprite::Apple, 8, "Omena");
-    UkkoNappi = button(kiemurala::Sprite::Man, 40, "Ukko");
-    TiiliNappi = button(kiemurala::Sprite::Brick, 72, "Tiili");
-    PalikkaNappi = button(kiemurala::Sprite::Block, 104, "Palikka");
-    KarkkiNappi = button(kiemurala::Sprite::Candy, 136, "Karkki");
+    OmenaNappi = button(kiemurala::Sprite::Apple, 8, QCoreApplication::translate("Palette", "Omena"));
+    UkkoNappi = button(kiemurala::Sprite::Man, 40, QCoreApplication::translate("Palette", "Ukko"));
+    TiiliNappi = button(kiemurala::Sprite::Brick, 72, QCoreApplication::translate("Palette", "Tiili"));
+    PalikkaNappi = button(kiemurala::Sprite::Block, 104, QCoreApplication::translate("Palette", "Palikka"));
+    KarkkiNappi = button(kiemurala::Sprite::Candy, 136, QCoreApplication::translate("Palette", "Karkki"));
 }
 
 kiemurala::PaletteKind Palette::down() const {

@@ -1,5 +1,6 @@
 #include "ui/PauseFace.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -9,7 +10,7 @@
 namespace {
 
 QString pausedCaption() {
-    return QString::fromUtf8("Kiemurala – peli on tauolla. Jatka painamalla P.");
+    return QCoreApplication::translate("PauseFace", "Kiemurala – peli on tauolla. Jatka painamalla P.");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ui/PauseSign.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QString>
 
@@ -9,10 +10,10 @@ namespace {
 
 // The sign's texts, in one place for translation.
 QString title() {
-    return QString::fromUtf8("Tauko");
+    return QCoreApplication::translate("PauseSign", "Tauko");
 }
 QString howToGoOn() {
-    return QString::fromUtf8("Jatka painamalla P");
+    return QCoreApplication::translate("PauseSign", "Jatka painamalla P");
 }
 
 constexpr int Width = 240;

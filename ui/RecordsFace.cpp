@@ -12,6 +12,7 @@
 #include "ui/FindingsPanel.h"
 #include "ui/RecordsText.h"
 #include "ui/SpinEdit.h"
+#include "ui/Translation.h"
 
 namespace {
 
@@ -129,7 +130,8 @@ void RecordsFace::gameOver() {
     kiemurala::GameRecord record = std::move(playing_->record);
     const kiemurala::GameState& state = game_.state();
     // A death counts only below the win length, so a game that ends there was won.
-    record.outcome = state.Pituus < state.VoittoPituus ? canvas_->window()->windowTitle().toStdString()
+    // The death message is kept in Finnish whatever the language shown.
+    record.outcome = state.Pituus < state.VoittoPituus ? translation::finnishCaption(canvas_->window())
                                                        : std::string(kiemurala::WonOutcome);
     record.ticks = playing_->route.ticks();
     record.length = state.Pituus;

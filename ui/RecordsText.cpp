@@ -1,64 +1,74 @@
 #include "ui/RecordsText.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 namespace recordsText {
 
 namespace {
 
-QString counted(std::int64_t count, const char* one, const char* many) {
-    return QString::number(count) + QLatin1Char(' ') + QString::fromUtf8(count == 1 ? one : many);
+// A count and its word: the word for one, or the word for any other number.
+QString counted(std::int64_t count, const QString& one, const QString& many) {
+    return QString::number(count) + QLatin1Char(' ') + (count == 1 ? one : many);
 }
 
 QString timeAtSpeed(std::int64_t ticksPlayed, std::int32_t intervalMs) {
-    return ticks(ticksPlayed) + QStringLiteral(" eli ") + duration(ticksPlayed * intervalMs);
+    return QCoreApplication::translate("RecordsText", "%1 eli %2")
+        .arg(ticks(ticksPlayed), duration(ticksPlayed * intervalMs));
 }
 
 }  // namespace
 
 QString ticks(std::int64_t count) {
-    return counted(count, "tikki", "tikkiä");
+    return counted(count, QCoreApplication::translate("RecordsText", "tikki"),
+                   QCoreApplication::translate("RecordsText", "tikkiä"));
 }
 
 QString duration(std::int64_t milliseconds) {
     const std::int64_t tenths = (milliseconds + 50) / 100;
     const std::int64_t minutes = tenths / 600;
     const std::int64_t rest = tenths % 600;
-    const QString seconds = QStringLiteral("%1,%2 s").arg(rest / 10).arg(rest % 10);
-    return minutes == 0 ? seconds : QStringLiteral("%1 min ").arg(minutes) + seconds;
+    const QString seconds = QCoreApplication::translate("RecordsText", "%1,%2 s").arg(rest / 10).arg(rest % 10);
+    return minutes == 0 ? seconds : QCoreApplication::translate("RecordsText", "%1 min %2").arg(minutes).arg(seconds);
 }
 
 QString date(const std::string& started) {
     const QDateTime time = QDateTime::fromString(QString::fromStdString(started), Qt::ISODateWithMs);
-    return time.isValid() ? time.toLocalTime().toString(QStringLiteral("d.M.yyyy")) : QString();
+    return time.isValid() ? time.toLocalTime().toString(QCoreApplication::translate("RecordsText", "d.M.yyyy"))
+                          : QString();
 }
 
 QString playedLine(const kiemurala::FieldRecords& records) {
-    return QString::fromUtf8("Tällä kentällä ") + counted(records.played, "peli", "peliä") + QStringLiteral(", ") +
-           counted(records.won, "voitto", "voittoa");
+    return QCoreApplication::translate("RecordsText", "Tällä kentällä %1, %2")
+        .arg(counted(records.played, QCoreApplication::translate("RecordsText", "peli"),
+                     QCoreApplication::translate("RecordsText", "peliä")),
+             counted(records.won, QCoreApplication::translate("RecordsText", "voitto"),
+                     QCoreApplication::translate("RecordsText", "voittoa")));
 }
 
 QString bestLine(const kiemurala::BestWin& best) {
-    return QStringLiteral("Paras: ") + timeAtSpeed(best.ticks, best.intervalMs) + QStringLiteral(" (") +
-           date(best.started) + QLatin1Char(')');
+    return QCoreApplication::translate("RecordsText", "Paras: %1 (%2)")
+        .arg(timeAtSpeed(best.ticks, best.intervalMs), date(best.started));
 }
 
 QString playLine(const kiemurala::BestWin& best) {
-    return QString::fromUtf8("Ennätys: ") + timeAtSpeed(best.ticks, best.intervalMs);
+    return QCoreApplication::translate("RecordsText", "Ennätys: %1").arg(timeAtSpeed(best.ticks, best.intervalMs));
 }
 
 QString newBestLine(std::int64_t ticksPlayed, std::int32_t intervalMs, const kiemurala::BestWin* before) {
-    QString line = QString::fromUtf8("Uusi ennätys: ") + timeAtSpeed(ticksPlayed, intervalMs);
-    if (before != nullptr) line += QStringLiteral(" (ennen %1)").arg(before->ticks);
-    return line;
+    const QString time = timeAtSpeed(ticksPlayed, intervalMs);
+    return before != nullptr
+               ? QCoreApplication::translate("RecordsText", "Uusi ennätys: %1 (ennen %2)").arg(time).arg(before->ticks)
+               : QCoreApplication::translate("RecordsText", "Uusi ennätys: %1").arg(time);
 }
 
 QString cannotWriteLine() {
-    return QString::fromUtf8("Pelejä ei voi tallentaa: levy on täynnä tai kirjoitussuojattu.");
+    return QCoreApplication::translate("RecordsText", "Pelejä ei voi tallentaa: levy on täynnä tai kirjoitussuojattu.");
 }
 
 QString movedAsideLine(const QString& fileName) {
-    return QString::fromUtf8("Pelien tietokanta oli vioittunut; se siirrettiin nimelle ") + fileName + QLatin1Char('.');
+    return QCoreApplication::translate("RecordsText", "Pelien tietokanta oli vioittunut; se siirrettiin nimelle %1.")
+        .arg(fileName);
 }
 
 }  // namespace recordsText

@@ -1,5 +1,6 @@
 #include "ui/ReplayFace.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,10 +17,9 @@ bool ReplayFace::save(const std::string& fieldBytes, const kiemurala::Route& rou
                       const std::vector<std::string>& comments) {
     QFileDialog dialog(window_);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QString::fromUtf8("Kiemuralan toisto (*.kmr)"));
+    dialog.setNameFilter(QCoreApplication::translate("ReplayFace", "Kiemuralan toisto (*.kmr)"));
     dialog.setDefaultSuffix(QStringLiteral("kmr"));
-    const QString folder =
-        lastSaved_.isEmpty() ? kiemurala::firstSaveFolder() : QFileInfo(lastSaved_).absolutePath();
+    const QString folder = lastSaved_.isEmpty() ? kiemurala::firstSaveFolder() : QFileInfo(lastSaved_).absolutePath();
     dialog.setDirectory(folder);
     dialog.selectFile(QDir(folder).filePath(name));
     kiemurala::addFieldFoldersToSidebar(dialog);

@@ -1,5 +1,6 @@
 #include "ui/SolverFace.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QShortcut>
 #include <QTimer>
@@ -9,12 +10,9 @@
 #include "ui/FindingsPanel.h"
 #include "ui/RecordsText.h"
 #include "ui/SpinEdit.h"
+#include "ui/Translation.h"
 
 namespace {
-
-QString fromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QColor workingColour() {
     return QColor(90, 90, 90);
@@ -174,25 +172,35 @@ void SolverFace::setOptions(const kiemurala::SolveOptions& options) {
 }
 
 QString SolverFace::workingLine() {
-    return QString::fromUtf8("Ratkaisija etsii voittavaa reittiä…");
+    return QCoreApplication::translate("SolverFace", "Ratkaisija etsii voittavaa reittiä…");
 }
 
 QString SolverFace::answerLine(const kiemurala::SolveResult& result, std::int32_t intervalMs) {
     switch (result.verdict) {
         case kiemurala::SolveVerdict::Won: {
             QString length = recordsText::ticks(result.ticks);
-            if (intervalMs > 0) length += QStringLiteral(" eli ") + recordsText::duration(result.ticks * intervalMs);
+            if (intervalMs > 0)
+                length = QCoreApplication::translate("SolverFace", "%1 eli %2")
+                             .arg(length, recordsText::duration(result.ticks * intervalMs));
             // Whether the search proved that no route is shorter, or ran out of time first.
-            const QString shortest = QString::fromUtf8(result.shortest ? ", lyhin mahdollinen" : ", lyhin löydetty");
-            return QString::fromUtf8("Ratkaisija löysi voittavan reitin: ") + length + shortest +
-                   QString::fromUtf8(". Katso se: Ctrl+R");
+            return (result.shortest
+                        ? QCoreApplication::translate("SolverFace",
+                                                      "Ratkaisija löysi voittavan reitin: %1, lyhin mahdollinen. "
+                                                      "Katso se: Ctrl+R")
+                        : QCoreApplication::translate("SolverFace",
+                                                      "Ratkaisija löysi voittavan reitin: %1, lyhin löydetty. "
+                                                      "Katso se: Ctrl+R"))
+                .arg(length);
         }
         case kiemurala::SolveVerdict::CannotBeWon:
-            return QString::fromUtf8("Ratkaisija: kenttää ei voi voittaa. ") + fromUtf8(result.reason);
+            return QCoreApplication::translate("SolverFace", "Ratkaisija: kenttää ei voi voittaa. %1")
+                .arg(translation::ruleText(result.reason));
         case kiemurala::SolveVerdict::Undecided:
-            return QString::fromUtf8("Ratkaisija ei ehtinyt päättää, voiko kentän voittaa. ") + fromUtf8(result.reason);
+            return QCoreApplication::translate("SolverFace", "Ratkaisija ei ehtinyt päättää, voiko kentän voittaa. %1")
+                .arg(translation::ruleText(result.reason));
         case kiemurala::SolveVerdict::NotLoaded:
             break;
     }
-    return QString::fromUtf8("Ratkaisija ei voi lukea kenttää: ") + fromUtf8(result.reason);
+    return QCoreApplication::translate("SolverFace", "Ratkaisija ei voi lukea kenttää: %1")
+        .arg(translation::ruleText(result.reason));
 }

@@ -32,6 +32,7 @@
 #include "ui/RecordsFace.h"
 #include "ui/ReplayFace.h"
 #include "ui/SolverFace.h"
+#include "ui/Translation.h"
 #include "ui/WindowLook.h"
 
 namespace {
@@ -81,7 +82,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
     focus_ = new KeyboardFocus(
         this, canvas_,
         {[this] { return tabOrder(); },
-         [this](int key) { return key == Qt::Key_K ? chooser_->button() : designedButtonFor(key); },
+         [this](int key) {
+             return key == accessKeyOf(chooser_->button()) ? chooser_->button() : designedButtonFor(key);
+         },
          [this](char key) { FormKeyPress(key); }, [this](const QKeyEvent* event) { return pause_->keyTaken(event); }});
     for (QWidget* control : {Button1, Button2, Button3, Button4}) focus_->watchAccessKeys(control);
     focus_->watchAccessKeys(CheckBox1);
@@ -311,7 +314,7 @@ void TForm1::showWin() {
 
 void TForm1::showError(const std::string& message) {
     refresh();
-    boxes::showError(this, QString::fromStdString(message));
+    boxes::showError(this, translation::ruleText(message));
     restoreFocus();
 }
 
@@ -344,7 +347,7 @@ void TForm1::setColour(kiemurala::WindowColour colour) {
 }
 
 void TForm1::setCaption(const std::string& caption) {
-    setWindowTitle(QString::fromStdString(caption));
+    translation::setCaption(this, caption);
 }
 
 void TForm1::setLengthText(const std::string& text) {

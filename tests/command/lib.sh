@@ -2,6 +2,10 @@
 # What the command-line tests share; sourced with the program as $bin.
 # They run with no display, in a temporary folder $work that goes away at the end.
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+# The program speaks its own language, Finnish, whatever the machine's desktop
+# language is; a test of the language sets its own.
+unset LANGUAGE LC_MESSAGES
+export LC_ALL=C.UTF-8
 work=$(mktemp -d)
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 failures=0

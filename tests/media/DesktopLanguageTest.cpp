@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <string>
 
@@ -40,7 +41,12 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageCase{"LANGUAGE Finnish first", {{"LANGUAGE", "fi:en"}, {"LANG", "en_US.UTF-8"}}, false},
         LanguageCase{"empty counts as unset", {{"LANGUAGE", ""}, {"LANG", "en_US.UTF-8"}}, true},
         LanguageCase{"bare en", {{"LANG", "en"}}, true},
-        LanguageCase{"LANGUAGE Turkish over a German LANG", {{"LANG", "de_DE.UTF-8@euro"}, {"LANGUAGE", "tr"}}, false}));
+        LanguageCase{"LANGUAGE Turkish over a German LANG", {{"LANG", "de_DE.UTF-8@euro"}, {"LANGUAGE", "tr"}}, false}),
+    [](const ::testing::TestParamInfo<LanguageCase>& info) {
+        std::string name;
+        for (const char c : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
 
 }  // namespace
 }  // namespace kiemurala

@@ -15,7 +15,7 @@ namespace {
 using Calls = std::vector<std::string>;
 using testing::place;
 
-const std::string SegmentFile = "readSprite Punainen10x10Pallo.bmp";
+const std::string SegmentSpriteRead = "readSprite Punainen10x10Pallo.bmp";
 
 std::string captionCall(std::string_view message) {
     return "setCaption " + std::string(message);
@@ -73,7 +73,7 @@ TEST_F(MovementTick, GrowsOneSegmentPerTickOntoTheOldTailsCell) {
     EXPECT_EQ(field().view(fourth).Tag, Kind::Segment);
     EXPECT_EQ(field().view(fourth).Width, 10);
     EXPECT_EQ(*field().view(fourth).picture, testing::FakePort::pictureFor(Sprite::Segment));
-    EXPECT_EQ(port.calls, (Calls{SegmentFile, "setLengthText 4 / 19"}));
+    EXPECT_EQ(port.calls, (Calls{SegmentSpriteRead, "setLengthText 4 / 19"}));
 
     game.Timer1Timer();
     game.Timer1Timer();
@@ -97,7 +97,7 @@ TEST_F(MovementTick, AGrowthSpriteThatCannotBeReadEndsTheTickAndIsTriedAgain) {
     const std::size_t objects = field().size();
 
     game.Timer1Timer();
-    EXPECT_EQ(port.calls, (Calls{SegmentFile, "showError Cannot open file Punainen10x10Pallo.bmp"}));
+    EXPECT_EQ(port.calls, (Calls{SegmentSpriteRead, "showError Cannot open file Punainen10x10Pallo.bmp"}));
     EXPECT_EQ(state().Kasvu, 2);
     EXPECT_EQ(state().Pituus, 3);
     EXPECT_TRUE(state().VoiKaantya);
@@ -111,7 +111,7 @@ TEST_F(MovementTick, AGrowthSpriteThatCannotBeReadEndsTheTickAndIsTriedAgain) {
     EXPECT_EQ(state().Kasvu, 1);
     EXPECT_EQ(state().Pituus, 4);
     EXPECT_EQ(cells(), (std::vector<Point>{{50, 20}, {40, 20}, {30, 20}, {20, 20}}));
-    EXPECT_EQ(port.calls, (Calls{SegmentFile, "setLengthText 4 / 19"}));
+    EXPECT_EQ(port.calls, (Calls{SegmentSpriteRead, "setLengthText 4 / 19"}));
 }
 
 // ---- the border ----------------------------------------------------------------------
@@ -317,9 +317,9 @@ TEST_F(MovementTick, TheTickThatReachesTheWinLengthIgnoresItsCollisionAndWins) {
     port.newGameAnswers = {NewGameAnswer::Retry};
 
     game.Timer1Timer();
-    EXPECT_EQ(port.calls, (Calls{SegmentFile, "playCue Eat", "playCue Eat", "setColour Purple", "stopTimer", "showWin",
+    EXPECT_EQ(port.calls, (Calls{SegmentSpriteRead, "playCue Eat", "playCue Eat", "setColour Purple", "stopTimer", "showWin",
                                  "askNewGame", "Retry", "setColour ButtonFace", "setCaption Kiemurala",
-                                 "readSprite Punainen10x10Pää.bmp", SegmentFile, SegmentFile, "showEditorControls",
+                                 "readSprite Punainen10x10Pää.bmp", SegmentSpriteRead, SegmentSpriteRead, "showEditorControls",
                                  "hideBorder", "runLoadCommand", "setLengthText 3 / 4"}));
     EXPECT_EQ(owedAtCues, (std::vector<std::int32_t>{1, 4})) << "growth is taken before anything is eaten";
     EXPECT_EQ(state().Kasvu, 4) << "owed growth outlives the game";
@@ -372,7 +372,7 @@ TEST_F(MovementTick, GrowthOwedWhenTheGameEndsCarriesIntoTheNextOne) {
 
 // ---- encircled men -------------------------------------------------------------------
 
-constexpr Point ManCell{100, 100};
+constexpr Point EncircledManCell{100, 100};
 
 // The eight neighbours of the man, going round from below-left to above-left.
 const std::vector<Point> RingFromLeft{{90, 100},  {90, 110}, {100, 110}, {110, 110},
@@ -402,7 +402,7 @@ TEST_F(MovementTick, AManIsEatenWhenAllEightNeighbourCellsHoldSegments) {
         testing::FakePort port;
         Game game(port);
         game.FormCreate();
-        const ObjectId man = place(game.field(), Kind::Man, ManCell);
+        const ObjectId man = place(game.field(), Kind::Man, EncircledManCell);
         testing::layWorm(game.field(), c.worm);
         const auto length = static_cast<std::int32_t>(c.worm.size());
         game.state().Pituus = length;
@@ -423,7 +423,7 @@ TEST_F(MovementTick, AnEncircledMansCueStartsBeforeHisGrowthIsCounted) {
     auto cells = RingFromLeft;
     cells.push_back({80, 90});
     worm(cells, "vasemmalle");
-    place(field(), Kind::Man, ManCell);
+    place(field(), Kind::Man, EncircledManCell);
     place(field(), Kind::Apple, {80, 100});  // where the head goes
     watchCues();
     state().Aanet = true;
@@ -440,7 +440,7 @@ TEST_F(MovementTick, AManOnTheHeadsCellKillsBeforeEncirclingIsLookedAt) {
         testing::FakePort port;
         Game game(port);
         game.FormCreate();
-        const ObjectId man = place(game.field(), Kind::Man, ManCell);
+        const ObjectId man = place(game.field(), Kind::Man, EncircledManCell);
         testing::layWorm(game.field(), cells);
         game.state().Pituus = 9;
         game.AloitaPeli(winLength, 200);  // heading right, onto the man
@@ -491,7 +491,7 @@ TEST_F(MovementTick, EatingAManOnTheWinLengthStillWins) {
     auto cells = RingFromLeft;
     cells.push_back({80, 90});
     worm(cells, "vasemmalle");
-    place(field(), Kind::Man, ManCell);
+    place(field(), Kind::Man, EncircledManCell);
     play(9);
     port.newGameAnswers = {NewGameAnswer::Retry};
     game.Timer1Timer();

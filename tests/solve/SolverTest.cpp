@@ -231,6 +231,21 @@ TEST(Solver, SaysUndecidedWhenABudgetRunsOut) {
     EXPECT_EQ(solveField(slowField(), littleMemory).stopped, SolveStop::MemoryBudget);
 }
 
+TEST(Solver, AFieldWhoseProofIsOutOfReachIsStillWonByTheGuidedRoute) {
+    // The starting field at its own win length: far too many short ways for the
+    // shortest search to finish in a second, but the guided search over the real
+    // game finds a route in a few hundred states, and that route is the answer.
+    const std::string bytes = libraryField("esimerkki-alkukentta");
+    SolveOptions oneSecond;
+    oneSecond.timeLimit = 1s;
+    const SolveResult found = solveField(bytes, oneSecond);
+    ASSERT_EQ(found.verdict, SolveVerdict::Won) << found.reason;
+    EXPECT_FALSE(found.shortest);
+    EXPECT_EQ(found.stopped, SolveStop::TimeLimit);
+    EXPECT_TRUE(winsAtEveryPhase(bytes, found.route));
+    EXPECT_NE(found.reason.find("lyhin löydetty"), std::string::npos) << found.reason;
+}
+
 TEST(Solver, CallsARouteTheShortestOnlyOnceItIsProven) {
     // The quick search finds a route in a few hundred states; proving that none
     // is shorter takes tens of thousands, more than this budget allows.

@@ -95,7 +95,11 @@ start_game() {
     shift
     local where=(KIEMURALA_ASSETS="$assets")
     [ -n "$assets" ] || where=(-u KIEMURALA_ASSETS)
-    env "${where[@]}" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK" \
+    # The game speaks its own language, Finnish, whatever the machine's desktop
+    # language is; GAME_LANGUAGE (env's arguments) sets another.
+    local language=(-u LANGUAGE -u LC_MESSAGES LC_ALL=C.UTF-8)
+    [ -z "${GAME_LANGUAGE+set}" ] || language=("${GAME_LANGUAGE[@]}")
+    env "${language[@]}" env "${where[@]}" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK" \
         XDG_DATA_HOME="$WORK/data" XDG_CONFIG_HOME="$WORK/config" \
         PULSE_SERVER="${GAME_PULSE_SERVER:-unix:$WORK/no-sound}" \
         ${GAME_WRAPPER[@]+"${GAME_WRAPPER[@]}"} "$GAME" "$@" > "$WORK/game.log" 2>&1 &
