@@ -379,6 +379,24 @@ Help: kiemurala --help
     </message>
 </context>
 <context>
+    <name>ManualFace</name>
+    <message>
+        <source>Käyttöohjetta ei voi näyttää: tiedostoa %1 ei löydy</source>
+        <translation>The manual cannot be shown: there is no file %1</translation>
+    </message>
+    <message>
+        <source>Käyttöohjetta ei voi näyttää: tiedostoa %1 ei voi lukea</source>
+        <translation>The manual cannot be shown: the file %1 cannot be read</translation>
+    </message>
+</context>
+<context>
+    <name>ManualWindow</name>
+    <message>
+        <source>Kiemurala – käyttöohje</source>
+        <translation>Kiemurala – manual</translation>
+    </message>
+</context>
+<context>
     <name>Palette</name>
     <message>
         <source>Omena</source>

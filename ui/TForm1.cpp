@@ -28,6 +28,7 @@
 #include "ui/GeneratorFace.h"
 #include "ui/HistoryFace.h"
 #include "ui/KeyboardFocus.h"
+#include "ui/ManualFace.h"
 #include "ui/Palette.h"
 #include "ui/PauseFace.h"
 #include "ui/RecordsFace.h"
@@ -167,6 +168,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
                                         fieldEdited();
                                     }});
     connect(solver_, &SolverFace::fieldChanged, generator_, &GeneratorFace::fieldIs);
+    manual_ = new ManualFace(this, {.editorMode = [this] { return editorMode(); },
+                                    .paused = [this] { return pause_->paused(); },
+                                    .pauseGame = [this] { pause_->pause(); },
+                                    .showError = [this](const std::string& message) { showError(message); }});
 
     canvas_->onKey = [this](QKeyEvent* event) { focus_->typed(event); };
     canvas_->onBarePress = [this](QPoint point) { FormMouseDown(point.x(), point.y()); };

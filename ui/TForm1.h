@@ -24,6 +24,7 @@ class GeneratorFace;
 class GameClock;
 class HistoryFace;
 class KeyboardFocus;
+class ManualFace;
 class PauseFace;
 class RecordsFace;
 class ReplayFace;
@@ -116,6 +117,7 @@ public:
     FieldCodeFace* codes() const { return codes_; }
     ReplayFace* replays() const { return replays_; }
     FirstStepsLine* firstSteps() const { return firstSteps_; }
+    ManualFace* manual() const { return manual_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -152,4 +154,5 @@ private:
     ChooserFace* chooser_ = nullptr;
     GeneratorFace* generator_ = nullptr;
     CoachFace* coach_ = nullptr;
+    ManualFace* manual_ = nullptr;
 };

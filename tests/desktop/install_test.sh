@@ -59,6 +59,10 @@ expected_files() {
     done
     (cd "$SOURCE/assets" && find tallennukset -maxdepth 1 -type f -name '*.kmu') | sed 's|^|share/kiemurala/|'
     echo "share/kiemurala/tallennukset/kentat.txt"
+    # The player's manual that F1 shows, and its pictures, laid out as in docs/.
+    echo "share/help/C/kiemurala/manual/fi.md"
+    echo "share/help/C/kiemurala/manual/en.md"
+    (cd "$SOURCE/docs" && find . -maxdepth 1 -type f -name '*.png') | sed 's|^\./|share/help/C/kiemurala/|'
 }
 
 scenario_layout() {
@@ -75,6 +79,9 @@ scenario_layout() {
     # The samples and the library's index are the committed ones, byte for byte.
     for file in "$SOURCE"/assets/tallennukset/*.kmu "$SOURCE"/assets/tallennukset/kentat.txt; do
         cmp -s "$file" "$PREFIX/share/kiemurala/tallennukset/$(basename "$file")" || fail "$(basename "$file") differs"
+    done
+    for file in "$SOURCE"/docs/manual/fi.md "$SOURCE"/docs/manual/en.md "$SOURCE"/docs/*.png; do
+        cmp -s "$file" "$PREFIX/share/help/C/kiemurala/${file#"$SOURCE"/docs/}" || fail "${file#"$SOURCE"/} differs"
     done
     note "$(wc -l < "$WORK/installed") files in the installed layout"
 }

@@ -71,6 +71,12 @@ awk '$1 !~ /^d/ { sub(/^\.\//, "/", $6); print $6 }' "$WORK/listing" | LC_ALL=C 
         Omena.wav Kuolema.wav Ampuminen.wav; do
         echo "$DATA/$name"
     done
+    # The player's manual that F1 shows, and its pictures.
+    HELP=/usr/share/help/C/kiemurala
+    for name in manual/fi.md manual/en.md play.png editor.png kentat.png valitsin.png pause.png \
+        kentan-tarkistus.png uusi-kentta.png; do
+        echo "$HELP/$name"
+    done
 } | LC_ALL=C sort > "$WORK/wanted"
 # Everything wanted is there; besides, only sample fields.
 comm -23 "$WORK/wanted" "$WORK/files" > "$WORK/missing"

@@ -9,6 +9,10 @@ int main(int argc, char* argv[]) {
     // when the test runner only lists the tests.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!qEnvironmentVariableIsSet("KIEMURALA_ASSETS")) qputenv("KIEMURALA_ASSETS", KIEMURALA_TEST_ASSETS);
+#ifdef KIEMURALA_TEST_DOCS
+    // The manual that F1 shows, as the source tree has it.
+    if (!qEnvironmentVariableIsSet("KIEMURALA_MANUAL")) qputenv("KIEMURALA_MANUAL", KIEMURALA_TEST_DOCS);
+#endif
     // Saved fields go to a throw-away folder of this process alone (test runs go
     // on side by side), and the file dialogs are Qt's own widgets, which the tests
     // can answer.
