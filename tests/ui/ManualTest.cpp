@@ -12,6 +12,7 @@
 #include <QTextImageFormat>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "WindowTestSupport.h"
 #include "ui/ManualFace.h"
@@ -30,7 +31,7 @@ const QString Docs = QStringLiteral(KIEMURALA_TEST_DOCS);
 // the object; those not given are unset meanwhile.
 class ScopedLanguage {
 public:
-    ScopedLanguage(std::initializer_list<std::pair<const char*, const char*>> values) {
+    explicit ScopedLanguage(const std::vector<std::pair<const char*, const char*>>& values) {
         for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
             saved_.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
             qunsetenv(name);
@@ -114,7 +115,7 @@ std::vector<std::pair<QString, int>> inPageLinks(const QTextDocument* document) 
 class ManualTest : public WindowTest {
 protected:
     // Finnish, as under C, whatever the tests run under.
-    ScopedLanguage language_{{"LANG", "C"}};
+    ScopedLanguage language_{{{"LANG", "C"}}};
 
     ManualWindow* manual() const { return form->manual()->manualWindow(); }
 
@@ -312,7 +313,8 @@ TEST_F(ManualTest, AMissingManualGivesTheErrorBoxAndTheGameGoesOn) {
 TEST_F(ManualTest, TheDesktopsLanguagePicksTheText) {
     struct Case {
         const char* what;
-        std::initializer_list<std::pair<const char*, const char*>> language;
+        // A vector, not an initializer list: a list's values would not outlive the table.
+        std::vector<std::pair<const char*, const char*>> language;
         const char* file;
         QString title;
     };
