@@ -34,17 +34,29 @@ protected:
         QApplication::processEvents();
     }
 
-    // What the window shows now: its backing store, in device pixels.
-    QImage shown() const {
+    // What the window shows now: its backing store, in device pixels, read in place.
+    const QImage* shown() const {
         QPaintDevice* device = form->backingStore()->paintDevice();
-        if (device == nullptr || device->devType() != QInternal::Image) return {};
-        const QImage& store = *static_cast<QImage*>(device);
-        const QSize size = form->size() * form->devicePixelRatioF();
-        return store.copy(QRect(QPoint(0, 0), size)).convertToFormat(QImage::Format_RGB32);
+        if (device == nullptr || device->devType() != QInternal::Image) return nullptr;
+        return static_cast<const QImage*>(device);
     }
 
-    // The whole window painted afresh.
-    QImage whole() const { return form->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // The whole window painted afresh, as grab() paints it, into one picture in the
+    // backing store's format that is kept from one comparison to the next: a
+    // picture of the whole window at a ratio of 2 is megabytes, and making one
+    // anew for each of hundreds of comparisons cost most of this test's time.
+    const QImage& whole(QImage::Format format) {
+        const qreal ratio = form->devicePixelRatioF();
+        const QSize size = form->size() * ratio;
+        if (whole_.size() != size || whole_.format() != format) {
+            whole_ = QImage(size, format);
+            whole_.setDevicePixelRatio(ratio);
+        }
+        whole_.fill(Qt::transparent);
+        form->render(&whole_, QPoint(), QRegion(),
+                     QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
+        return whole_;
+    }
 
     // The records arrive from their own thread and may ask for a repaint between
     // the two pictures; a region left unpainted would still differ after
@@ -60,19 +72,27 @@ protected:
 
     ::testing::AssertionResult sameNow(const std::string& after) {
         settle();
-        const QImage a = shown(), b = whole();
-        if (a.size() != b.size())
-            return ::testing::AssertionFailure() << after << ": sizes " << a.width() << " x " << a.height() << " and "
-                                                 << b.width() << " x " << b.height();
-        const auto lineBytes = static_cast<std::size_t>(a.width()) * 4;
-        for (int y = 0; y < a.height(); ++y) {
-            if (std::memcmp(a.constScanLine(y), b.constScanLine(y), lineBytes) == 0) continue;
-            for (int x = 0; x < a.width(); ++x)
-                if (a.pixel(x, y) != b.pixel(x, y))
+        const QImage* store = shown();
+        if (store == nullptr) return ::testing::AssertionFailure() << after << ": the backing store is no picture";
+        const QImage& b = whole(store->format());
+        const QSize size = b.size();
+        if (store->width() < size.width() || store->height() < size.height())
+            return ::testing::AssertionFailure() << after << ": the backing store is " << store->width() << " x "
+                                                 << store->height() << ", the window " << size.width() << " x "
+                                                 << size.height();
+        // Both pictures in the same format: a line of equal bytes shows the same.
+        // Elsewhere each pixel as an opaque colour, as the screen shows it.
+        const auto lineBytes = static_cast<std::size_t>(size.width()) * static_cast<std::size_t>(b.depth() / 8);
+        for (int y = 0; y < size.height(); ++y) {
+            if (std::memcmp(store->constScanLine(y), b.constScanLine(y), lineBytes) == 0) continue;
+            for (int x = 0; x < size.width(); ++x) {
+                const QRgb a = store->pixel(x, y) | 0xff000000u, w = b.pixel(x, y) | 0xff000000u;
+                if (a != w)
                     return ::testing::AssertionFailure() << after << ": device pixel " << x << ", " << y << " shows "
-                                                         << QColor(a.pixel(x, y)).name().toStdString() << " instead of "
-                                                         << QColor(b.pixel(x, y)).name().toStdString()
-                                                         << " (pixel ratio " << form->devicePixelRatioF() << ")";
+                                                         << QColor(a).name().toStdString() << " instead of "
+                                                         << QColor(w).name().toStdString() << " (pixel ratio "
+                                                         << form->devicePixelRatioF() << ")";
+            }
         }
         return ::testing::AssertionSuccess();
     }
@@ -91,6 +111,8 @@ protected:
             field.setPosition(ball, at);
         }
     }
+
+    QImage whole_;
 };
 
 TEST_F(PartialPaintTest, EveryHandlerLeavesTheSamePixelsAsAFullRepaint) {
