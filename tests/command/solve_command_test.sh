@@ -79,8 +79,10 @@ expect_line "$work/err" "$work/puuttuu.kmu: Cannot open file $work/puuttuu.kmu."
 expect_line "$work/err" "$work: Cannot open file $work." "a folder"
 expect_start "$work/out" "# $fields/01-ensiaskel.kmu: Kentän voi voittaa" "a readable file among unreadable ones"
 
-# The exit code tells the worst: unreadable, then unwinnable, then undecided.
-solve --time-limit 0.3 "$work/hidas.kmu" "$work/umpikujat.kmu" "$fields/01-ensiaskel.kmu"
+# The exit code tells the worst: unreadable, then unwinnable, then undecided. The
+# field that cannot be won is the check's, whose proof takes no time at all, so
+# that the time limit that leaves the slow field undecided never cuts it short.
+solve --time-limit 0.3 "$work/hidas.kmu" "$work/liian-pitka.kmu" "$fields/01-ensiaskel.kmu"
 expect_code 1 "undecided and unwinnable"
 solve --time-limit 0.3 "$fields/01-ensiaskel.kmu" "$work/hidas.kmu"
 expect_code 3 "won and undecided"

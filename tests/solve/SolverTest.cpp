@@ -4,6 +4,9 @@
 #include <iterator>
 #include <thread>
 
+#include <pthread.h>
+#include <time.h>
+
 #include "solve/Replay.h"
 #include "solve/Solver.h"
 #include "support/SmallFields.h"
@@ -198,12 +201,22 @@ TEST(Solver, StopsWhenCancelledFromAnotherThread) {
         options.timeLimit = 60s;
         result = solveField(slowField(), options);
     });
-    std::this_thread::sleep_for(1s);
+    // Stopped once the search has had a second of the processor, however busy
+    // the machine is that runs the test.
+    clockid_t workerClock{};
+    ASSERT_EQ(pthread_getcpuclockid(worker.native_handle(), &workerClock), 0);
+    for (;;) {
+        timespec used{};
+        ASSERT_EQ(clock_gettime(workerClock, &used), 0);
+        if (used.tv_sec >= 1) break;
+        std::this_thread::sleep_for(10ms);
+    }
+    const auto askedToStop = std::chrono::steady_clock::now();
     stop.request_stop();
     worker.join();
     EXPECT_EQ(result.verdict, SolveVerdict::Undecided);
     EXPECT_EQ(result.stopped, SolveStop::Cancelled);
-    EXPECT_LT(result.elapsed, 10s);
+    EXPECT_LT(std::chrono::steady_clock::now() - askedToStop, 5s) << "it went on long after it was asked to stop";
     EXPECT_GT(result.statesExplored, 0u);
     EXPECT_EQ(result.reason.rfind("Haku keskeytettiin", 0), 0u) << result.reason;
 
