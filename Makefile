@@ -41,17 +41,22 @@ configure: deps
 # real window, the package or the benchmarks is built. Line tables (-g1) are all
 # the debugging information a sanitizer's report needs for its files and lines.
 # The game's objects are optimised a little (-O1), which halves the time its
-# tests take under the sanitizers; the test programs' own files, which cost
-# more to compile than to run, are not.
+# tests take under the sanitizers. The test programs' own files, which cost
+# more to compile than to run, are not, but for the rules tests' (random games,
+# exhaustive searches, pictures compared pixel by pixel), which run longer
+# unoptimised than they take to compile optimised.
 configure-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
-	  -DKIEMURALA_TEST_CXX_FLAGS=-O0 -DKIEMURALA_SANITIZE=ON -DKIEMURALA_BENCHMARKS=OFF
+	  -DKIEMURALA_TEST_CXX_FLAGS=-O0 -DKIEMURALA_RULES_TEST_CXX_FLAGS=-O1 -DKIEMURALA_SANITIZE=ON \
+	  -DKIEMURALA_BENCHMARKS=OFF
 
 # The tests that cross threads (label `threads`) and what they need, with the
-# thread sanitizer; nothing of the window.
+# thread sanitizer; nothing of the window. Optimised a little and with line
+# tables only, as the address sanitizer's build: all a report needs, and the
+# full debugging information of -g cost most of this build's time.
 configure-tsan: deps
-	cmake -S . -B $(TSAN_BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIEMURALA_TSAN=ON \
-	  -DKIEMURALA_BENCHMARKS=OFF -DKIEMURALA_WINDOW_TESTS=OFF
+	cmake -S . -B $(TSAN_BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+	  -DKIEMURALA_TSAN=ON -DKIEMURALA_BENCHMARKS=OFF -DKIEMURALA_WINDOW_TESTS=OFF
 
 # The fuzz targets of tests/fuzz/, with clang, libFuzzer and the sanitizers.
 configure-fuzz: deps
