@@ -5,6 +5,12 @@
 // process of its own; one core, times are processor time.
 //   kiemurala_plan_bench [--solve] [FIRST [LAST]]
 //   kiemurala_plan_bench [--solve] FIELD.kmu...
+// With --live, the coach's search (searchLive, with the budget of the line
+// under the length display) from moments of games on the starting field:
+// every fifth tick of a game that follows the coach's last route, but one
+// tick in four, and where the route's keys would kill, takes a turn at random
+// instead, one that does not kill at the next tick.
+//   kiemurala_plan_bench --live [WIN_LENGTH...]
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,7 +18,9 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <chrono>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,6 +28,8 @@
 #include "editor/HeadlessGame.h"
 #include "model/StartingField.h"
 #include "solve/Board.h"
+#include "solve/LiveGame.h"
+#include "solve/LiveSearch.h"
 #include "solve/Replay.h"
 #include "solve/RoutePlanner.h"
 #include "solve/Solver.h"
@@ -72,9 +82,100 @@ void solve(const std::string& name, const std::string& bytes) {
                 static_cast<unsigned long long>(result.statesSeen), seconds * 1000);
 }
 
+// The window's game, with its two timers; it can be stopped at any moment.
+class WindowGame {
+public:
+    WindowGame(const std::string& bytes, Microseconds phase) : loaded_(bytes), nextFireball_(phase) {
+        loaded_.startPlay();
+        every_ = static_cast<Microseconds>(loaded_.interval()) * 1000;
+        nextMove_ = every_;
+    }
+    bool ended() const { return loaded_.ended(); }
+    bool won() const { return loaded_.won(); }
+    void type(std::string_view keys) {
+        for (const char key : keys)
+            if (!loaded_.ended()) loaded_.game().FormKeyPress(key);
+    }
+    void toNextMovementTick() {
+        while (!loaded_.ended() && nextFireball_ < nextMove_) {
+            loaded_.game().TuliPalloTimerTimer();
+            nextFireball_ += FireballPeriod;
+        }
+        if (loaded_.ended()) return;
+        loaded_.game().Timer1Timer();
+        now_ = nextMove_;
+        nextMove_ += every_;
+    }
+    LiveSnapshot snapshot() const {
+        return captureLive(loaded_.game(), loaded_.interval(), nextMove_ - now_, nextFireball_ - now_);
+    }
+
+private:
+    HeadlessGame loaded_;
+    Microseconds every_ = 0, now_ = 0, nextMove_ = 0, nextFireball_ = 0;
+};
+
+void live(int winLength) {
+    WindowGame game(startingField(winLength), 100'000);
+    std::uint32_t seed = static_cast<std::uint32_t>(winLength) * 2654435761u;
+    auto random = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 16;
+    };
+    const char* keys[] = {"", "8", "2", "4", "6"};
+    Route route;
+    std::int64_t routeTick = 0;
+    for (int tick = 0; tick < 600 && !game.ended(); ++tick, ++routeTick) {
+        const LiveSnapshot snapshot = game.snapshot();
+        if (tick % 5 == 0) {
+            LiveBudget budget;  // the line's
+            budget.time = std::chrono::milliseconds(800);
+            const double before = processorSeconds();
+            const LiveAnswer answer = searchLive(snapshot, budget);
+            const double seconds = processorSeconds() - before;
+            std::printf("| %d | %3d | %3d | %-13s | %5lld | %8.1f |\n", winLength, tick, snapshot.state.Pituus,
+                        answer.verdict == LiveVerdict::Winnable      ? "winnable"
+                        : answer.verdict == LiveVerdict::CannotBeWon ? "cannot be won"
+                                                                     : "undecided",
+                        static_cast<long long>(answer.ticks), seconds * 1000);
+            std::fflush(stdout);
+            if (answer.verdict != LiveVerdict::Winnable) return;
+            route = answer.route;
+            routeTick = 0;
+        }
+        std::string chosen;
+        for (const RouteStep& step : route.steps)
+            if (step.tick == routeTick) chosen = step.keys;
+        auto kills = [&](const std::string& key) {
+            RebuiltGame trial(snapshot);
+            trial.type(key);
+            trial.toNextMovementTick();
+            return trial.death().has_value();
+        };
+        // A turn at random, one tick in four or where the route's keys kill, that does not kill at the next tick.
+        if (random() % 4 == 0 || kills(chosen))
+            for (int attempt = 0; attempt < 8; ++attempt) {
+                const std::string key = keys[random() % 5];
+                if (!kills(key)) {
+                    chosen = key;
+                    break;
+                }
+            }
+        game.type(chosen);
+        game.toNextMovementTick();
+    }
+    std::printf("| %d | ended: %s |\n", winLength, game.won() ? "won" : game.ended() ? "died" : "still going");
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (argc > 1 && std::string(argv[1]) == "--live") {
+        std::printf("| win length | tick | length | answer | ticks | ms |\n|---:|---:|---:|---|---:|---:|\n");
+        if (argc == 2) live(19);
+        for (int at = 2; at < argc; ++at) live(std::atoi(argv[at]));
+        return 0;
+    }
     int at = 1;
     const bool whole = argc > at && std::string(argv[at]) == "--solve";
     if (whole) ++at;
