@@ -16,6 +16,7 @@
 #include "solve/Replay.h"
 #include "solve/RoutePlanner.h"
 #include "solve/Solver.h"
+#include "solve/RandomPlay.h"
 #include "support/SmallFields.h"
 
 namespace kiemurala {
@@ -140,6 +141,31 @@ TEST(RoutePlanner, FindsNoRouteWhereNoneWins) {
         EXPECT_FALSE(route.found) << writeRoute(route.route);
         EXPECT_TRUE(route.route.empty());
     }
+}
+
+// Random rooms of food, men, blocks and bricks at random intervals: whatever
+// the planner hands back, the real game wins at every phase, at its tick.
+TEST(RoutePlanner, EveryRouteItFindsOnRandomFieldsWins) {
+    testing::Rng rng(20260611);
+    const int fields = testing::scaledCount(80);
+    int found = 0;
+    for (int i = 0; i < fields; ++i) {
+        const testing::RandomField field = testing::randomField(rng);
+        const std::string bytes = field.bytes();
+        SCOPED_TRACE("field " + std::to_string(i) + ", win length " + std::to_string(field.winLength) +
+                     ", interval " + std::to_string(field.interval));
+        fast::PlannerBudget budget;
+        budget.work = 40'000;
+        const fast::PlannedRoute route = planOf(bytes, budget);
+        if (!route.found) continue;
+        ++found;
+        const EveryPhaseReplay replay = replayAtEveryPhase(bytes, route.route);
+        EXPECT_TRUE(replay.wins) << "at phase " << replay.failedPhase << ": " << replay.failure.message << "\n"
+                                 << writeRoute(route.route);
+        EXPECT_EQ(replay.wonAtTick, route.ticks);
+    }
+    // Most of them have a route, and the planner finds most of those.
+    EXPECT_GT(found, fields / 2);
 }
 
 TEST(RoutePlanner, GivesTheSameRouteEveryTimeWithinAnExactBudget) {
