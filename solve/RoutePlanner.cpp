@@ -17,7 +17,7 @@ constexpr char HeadingKey[4] = {'6', '4', '8', '2'};
 // Shot numbers take this many bits in a packed moment: the planner's searches
 // are small, and never need to widen them.
 constexpr int ShotBits = 32;
-// Errands a plan may need before its food: bricks to shoot on the way or round a man.
+// Bricks an errand may shoot before its food: on the way, or round a man.
 constexpr int MostShots = 4;
 // Ticks a brick in the way is guessed to cost, on top of the worm's length:
 // the tail must come round to a line with it.
@@ -201,7 +201,7 @@ Errand Planner::eat(const Moment& from, std::size_t food) {
     else
         goals.push_back(board_.food()[food].cell);
     auto failed = [] { return Errand{}; };
-    for (int shots = 0; shots <= MostShots; ++shots) {
+    for (int shots = 0;; ++shots) {
         const Moment& moment = sofar.moment;
         const Walls walls = context_.wallsOf(moment);
         // A brick on a man's neighbour cell must go first, the nearest first.
@@ -224,22 +224,25 @@ Errand Planner::eat(const Moment& from, std::size_t food) {
                 }
             }
         }
-        const WayThere way(context_, moment, goals);
-        if (brick < 0 && way.open()[moment.worm.body.front()] != FieldWalks::Far) {
-            Errand last;
-            if (man) {
-                ManGoal goal(context_, walker_, meter_, food, moment, way);
-                last = search(moment, goal);
-            } else {
-                FoodGoal goal(context_, food, way);
-                last = search(moment, goal);
+        if (brick < 0) {
+            const WayThere way(context_, moment, goals);
+            if (way.open()[moment.worm.body.front()] != FieldWalks::Far) {
+                Errand last;
+                if (man) {
+                    ManGoal goal(context_, walker_, meter_, food, moment, way);
+                    last = search(moment, goal);
+                } else {
+                    FoodGoal goal(context_, food, way);
+                    last = search(moment, goal);
+                }
+                if (last.end == Errand::End::Failed) return failed();
+                sofar.moves.insert(sofar.moves.end(), last.moves.begin(), last.moves.end());
+                sofar.moment = std::move(last.moment);
+                sofar.end = last.end;
+                return sofar;
             }
-            if (last.end == Errand::End::Failed) return failed();
-            sofar.moves.insert(sofar.moves.end(), last.moves.begin(), last.moves.end());
-            sofar.moment = std::move(last.moment);
-            sofar.end = last.end;
-            return sofar;
         }
+        if (shots == MostShots) return failed();
         if (brick < 0) {
             // Walled off: the first brick on the cheapest way through bricks.
             context_.walks().costsFrom(moment.worm.body.front(), walls,
@@ -261,7 +264,6 @@ Errand Planner::eat(const Moment& from, std::size_t food) {
             return sofar;
         }
     }
-    return failed();
 }
 
 Outlook Planner::outlook(const Moment& moment) {

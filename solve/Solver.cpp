@@ -81,9 +81,9 @@ std::string stopText(SolveStop why, const SolveOptions& options, std::uint64_t s
 // exactly, so that its answer does not depend on the machine.
 constexpr std::uint64_t GuidedStateBudget = 50'000;
 // What the route planner may take, in moments looked at, counted as states:
-// more than the starting field needs at its longest win length many times
-// over, and little beside the shortest search's budget.
-constexpr std::uint64_t PlannerStateBudget = 500'000;
+// three times what the starting field needs at any win length, and little
+// beside the shortest search's budget.
+constexpr std::uint64_t PlannerStateBudget = 1'000'000;
 
 SolveResult solved(std::string bytes, const SolveOptions& options, Clock::time_point started) {
     SolveResult result;
