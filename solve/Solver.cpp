@@ -149,7 +149,7 @@ SolveResult solved(std::string bytes, const SolveOptions& options, Clock::time_p
         }
     }
 
-    // The state budget is one for both searches, so that it stays exact.
+    // The state budget is one for every search, so that it stays exact.
     fast::SearchBudget budget;
     budget.states = options.stateBudget - std::min(options.stateBudget, firstSeen);
     budget.memoryBytes = options.memoryBudget;
