@@ -10,6 +10,7 @@
 #include "model/Direction.h"
 #include "model/Kind.h"
 #include "solve/Board.h"
+#include "solve/RoutePlanner.h"
 #include "solve/ShortestSearch.h"
 
 namespace kiemurala {
@@ -20,6 +21,12 @@ using Clock = std::chrono::steady_clock;
 
 // More fire keys than this at once are not tried: an answer then claims no proof that nothing wins.
 constexpr int MostFiresTried = 4;
+// What the route planner may look at from each first move tried, before the
+// searches that can also prove that nothing wins: a small beam, for the answer
+// must come before the next tick asks again.
+constexpr std::uint64_t PlannerWork = 200'000;
+constexpr std::size_t PlannerBeam = 3;
+constexpr std::size_t PlannerChoices = 4;
 
 const LiveObject* segmentNamed(const LiveSnapshot& snapshot, std::int32_t number) {
     const std::string name = "Pala" + std::to_string(number);
@@ -65,6 +72,31 @@ std::optional<std::vector<fast::Fireball>> fireballsOf(const Game& game) {
     if (!held) return std::nullopt;
     return balls;
 }
+
+// The moment after the next movement tick, for the fast rules: the live
+// phase's shots; at every other class nothing stands, so nothing there counts.
+struct AfterFirst {
+    std::optional<fast::Board> board;
+    std::vector<fast::Fireball> fireballs;
+    std::size_t live = 0;
+    std::size_t classes = 1;
+
+    fast::Moment moment(fast::ShotBook& book) const {
+        fast::Moment moment = fast::momentAtStart(*board);
+        if (board->brickCount() == 0) return moment;
+        fast::Shots shots = book.entry(book.entries(0).front());
+        shots.fireballs = fireballs;
+        const std::uint32_t liveEntry = book.numberOfEntry(shots);
+        fast::Shots none;
+        none.bricks.assign(shots.bricks.size(), 0);
+        std::vector<std::uint32_t> entries(classes, book.numberOfEntry(none));
+        entries[live] = liveEntry;
+        if (std::all_of(entries.begin(), entries.end(), [&](std::uint32_t e) { return e == liveEntry; }))
+            entries.resize(1);
+        moment.shots = book.number(entries);
+        return moment;
+    }
+};
 
 Route prefixed(const std::string& firstKeys, const Route& rest) {
     Route whole;
@@ -124,46 +156,61 @@ LiveAnswer searchLive(const LiveSnapshot& snapshot, const LiveBudget& budget) {
         return true;
     };
 
+    enum class First { Died, Won, Unheld, Searchable };
+    // The keys typed now, played on a real game up to the next movement tick.
+    auto playFirst = [&](const std::string& keys, AfterFirst& after) {
+        RebuiltGame game(snapshot);
+        game.type(keys);
+        game.toNextMovementTick();
+        if (game.death()) return First::Died;
+        if (game.won()) return First::Won;
+        after.board = fast::Board::of(game.game(), true);
+        const auto fireballs = fireballsOf(game.game());
+        if (!after.board || !fireballs) return First::Unheld;
+        after.fireballs = *fireballs;
+        // The class of phase the fireball timer is in from this movement tick on.
+        after.live = static_cast<std::size_t>(game.untilFireball() / unit) % pattern.classes();
+        after.classes = pattern.classes();
+        return First::Searchable;
+    };
+
+    // First the planner, after each turn that fires nothing: it finds a route
+    // fast where the searches below drown in the many short ways, but proves nothing.
+    for (const std::string& turn : turnsFrom(snapshot.state)) {
+        if (budget.stop.stop_requested() || Clock::now() >= deadline) return answer;
+        AfterFirst after;
+        if (playFirst(turn, after) != First::Searchable) continue;
+        fast::PlannerBudget planner;
+        planner.work = PlannerWork;
+        planner.beam = PlannerBeam;
+        planner.choices = PlannerChoices;
+        planner.stop = budget.stop;
+        planner.deadline = deadline;
+        const fast::PlannedRoute planned = fast::planRoute(
+            *after.board, snapshot.intervalMs, planner, [&](fast::ShotBook& book) { return after.moment(book); });
+        answer.statesSeen += planned.work;
+        if (planned.found && winWith(prefixed(turn, planned.route))) return answer;
+    }
+
     for (int fires = 0; fires <= mostFires; ++fires)
         for (const std::string& turn : turnsFrom(snapshot.state)) {
             if (budget.stop.stop_requested() || Clock::now() >= deadline) return answer;
             const std::string keys = std::string(static_cast<std::size_t>(fires), '0') + turn;
-            RebuiltGame game(snapshot);
-            game.type(keys);
-            game.toNextMovementTick();
-            if (game.death()) continue;
-            if (game.won()) {
+            AfterFirst after;
+            const First first = playFirst(keys, after);
+            if (first == First::Died) continue;
+            if (first == First::Won) {
                 if (winWith(prefixed(keys, {}))) return answer;
                 unsure = true;
                 continue;
             }
-            const std::optional<fast::Board> board = fast::Board::of(game.game(), true);
-            const auto fireballs = fireballsOf(game.game());
-            if (!board || !fireballs) {
+            if (first == First::Unheld) {
                 unsure = true;
                 continue;
             }
-            // The class of phase the fireball timer is in from this movement tick on.
-            const std::size_t live = static_cast<std::size_t>(game.untilFireball() / unit) % pattern.classes();
-
             fast::SearchStart start;
             start.firstRouteOnly = true;
-            start.moment = [&](fast::ShotBook& book) {
-                fast::Moment moment = fast::momentAtStart(*board);
-                if (board->brickCount() == 0) return moment;
-                // The live phase's shots; at every other class nothing stands, so nothing there counts.
-                fast::Shots shots = book.entry(book.entries(0).front());
-                shots.fireballs = *fireballs;
-                const std::uint32_t liveEntry = book.numberOfEntry(shots);
-                fast::Shots none;
-                none.bricks.assign(shots.bricks.size(), 0);
-                std::vector<std::uint32_t> entries(pattern.classes(), book.numberOfEntry(none));
-                entries[live] = liveEntry;
-                if (std::all_of(entries.begin(), entries.end(), [&](std::uint32_t e) { return e == liveEntry; }))
-                    entries.resize(1);
-                moment.shots = book.number(entries);
-                return moment;
-            };
+            start.moment = [&](fast::ShotBook& book) { return after.moment(book); };
             start.replay = [&](const Route& rest) -> std::optional<std::int64_t> {
                 const LivePlay play = playFromSnapshot(snapshot, prefixed(keys, rest));
                 if (play.end != LivePlay::End::Won) return std::nullopt;
@@ -174,7 +221,7 @@ LiveAnswer searchLive(const LiveSnapshot& snapshot, const LiveBudget& budget) {
             searchBudget.memoryBytes = budget.memoryBytes;
             searchBudget.deadline = deadline;
             searchBudget.stop = budget.stop;
-            const fast::SearchAnswer found = fast::searchFrom(*board, snapshot.intervalMs, start, searchBudget);
+            const fast::SearchAnswer found = fast::searchFrom(*after.board, snapshot.intervalMs, start, searchBudget);
             answer.statesSeen += found.statesSeen;
             switch (found.end) {
                 case fast::SearchAnswer::End::Won:

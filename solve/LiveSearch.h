@@ -17,9 +17,11 @@ namespace kiemurala {
 // movement timer, so a route needs to win at that phase only. The keys that
 // can still be typed before the next movement tick (some fire keys, a turn if
 // none was used yet) are tried on a real game rebuilt from the snapshot; from
-// each moment after that tick the fast rules search on (solve/ShortestSearch,
-// at the snapshot's phase alone), and a route they find is claimed only once
-// the real game, played on from the snapshot, wins it.
+// the moment after that tick the route planner (solve/RoutePlanner) looks for
+// a route first, for each turn that fires nothing, and then the fast rules
+// search on (solve/ShortestSearch), each at the snapshot's phase alone. A
+// route either finds is claimed only once the real game, played on from the
+// snapshot, wins it.
 //
 // It answers exactly one of
 //   - Winnable, with such a route;

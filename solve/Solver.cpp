@@ -10,6 +10,7 @@
 #include "solve/Board.h"
 #include "solve/GameStepSolver.h"
 #include "solve/Replay.h"
+#include "solve/RoutePlanner.h"
 #include "solve/ShortestSearch.h"
 
 namespace kiemurala {
@@ -79,6 +80,10 @@ std::string stopText(SolveStop why, const SolveOptions& options, std::uint64_t s
 // enough for nearly every field of the library many times over, and counted
 // exactly, so that its answer does not depend on the machine.
 constexpr std::uint64_t GuidedStateBudget = 50'000;
+// What the route planner may take, in moments looked at, counted as states:
+// three times what the starting field needs at any win length, and little
+// beside the shortest search's budget.
+constexpr std::uint64_t PlannerStateBudget = 1'000'000;
 
 SolveResult solved(std::string bytes, const SolveOptions& options, Clock::time_point started) {
     SolveResult result;
@@ -110,27 +115,43 @@ SolveResult solved(std::string bytes, const SolveOptions& options, Clock::time_p
 
     // First a route by the guided search over the real game, which finds one
     // quickly where the shortest search would first wander among many short
-    // ways: the proof then starts from it, and a field that search wins is
-    // never left undecided.
+    // ways; then one by the route planner, which finds one on open fields with
+    // much food and many men, where the guided search does not. The proof
+    // starts from the shorter, and a field that either wins is never left
+    // undecided.
     std::optional<fast::KnownRoute> known;
-    std::uint64_t guidedExplored = 0, guidedSeen = 0;
+    std::uint64_t firstExplored = 0, firstSeen = 0;
     {
         SolveOptions guided = options;
         guided.stateBudget = std::min<std::uint64_t>(options.stateBudget, GuidedStateBudget);
         guided.memoryBudget = options.memoryBudget / 2;
         const SolveResult first = solveFieldByGame(bytes, guided);
-        guidedExplored = first.statesExplored;
-        guidedSeen = first.statesSeen;
+        firstExplored = first.statesExplored;
+        firstSeen = first.statesSeen;
         if (first.verdict == SolveVerdict::Won) {
             // Claimed only as the real game wins it at every phase, and as long as it takes there.
             const EveryPhaseReplay replay = replayAtEveryPhase(bytes, first.route);
             if (replay.wins) known = fast::KnownRoute{first.route, replay.wonAtTick};
         }
     }
+    if (firstSeen < options.stateBudget) {
+        fast::PlannerBudget planner;
+        planner.work = std::min(PlannerStateBudget, options.stateBudget - firstSeen);
+        planner.stop = options.stop;
+        planner.deadline = started + options.timeLimit;
+        const fast::PlannedRoute planned = fast::planRoute(*board, loaded.interval(), planner);
+        firstExplored += planned.work;
+        firstSeen += planned.work;
+        if (planned.found && (!known || planned.ticks < known->ticks)) {
+            const EveryPhaseReplay replay = replayAtEveryPhase(bytes, planned.route);
+            if (replay.wins && (!known || replay.wonAtTick < known->ticks))
+                known = fast::KnownRoute{planned.route, replay.wonAtTick};
+        }
+    }
 
-    // The state budget is one for both searches, so that it stays exact.
+    // The state budget is one for every search, so that it stays exact.
     fast::SearchBudget budget;
-    budget.states = options.stateBudget - std::min(options.stateBudget, guidedSeen);
+    budget.states = options.stateBudget - std::min(options.stateBudget, firstSeen);
     budget.memoryBytes = options.memoryBudget;
     budget.deadline = started + options.timeLimit;
     budget.stop = options.stop;
@@ -145,9 +166,9 @@ SolveResult solved(std::string bytes, const SolveOptions& options, Clock::time_p
     } else {
         answer.stopped = SearchAnswer::Stop::States;
     }
-    // The states of both searches count.
-    result.statesExplored = guidedExplored + answer.statesExplored;
-    result.statesSeen = guidedSeen + answer.statesSeen;
+    // The states of every search count.
+    result.statesExplored = firstExplored + answer.statesExplored;
+    result.statesSeen = firstSeen + answer.statesSeen;
     result.searchBytes = answer.peakBytes;
     switch (answer.end) {
         case SearchAnswer::End::Won: {

@@ -9,9 +9,11 @@
 
 #include "editor/HeadlessGame.h"
 #include "model/Kind.h"
+#include "model/Direction.h"
 #include "solve/LiveGame.h"
 #include "solve/LiveSearch.h"
 #include "support/SmallFields.h"
+#include "support/StartingGame.h"
 
 namespace kiemurala {
 namespace {
@@ -237,6 +239,50 @@ TEST(LiveSearch, AnswersFromTheMomentAndTheGameWinsItsRoute) {
         EXPECT_EQ(answer.heads.size(), static_cast<std::size_t>(answer.ticks));
         // The window's own game, going on from the very moment, wins by the route.
         EXPECT_TRUE(player.follow(answer.route)) << writeRoute(answer.route);
+    }
+}
+
+// The budget the coach's line gives a search after each tick, with time enough for any build.
+LiveBudget linesBudget() {
+    LiveBudget budget;
+    budget.states = 1'000'000;
+    budget.memoryBytes = std::uint64_t{128} << 20;
+    budget.time = 60s;
+    return budget;
+}
+
+// On the starting field the fast search alone finds no route within the
+// line's budget; the planner does, from the start and from a moment well
+// into a game that left the route it was shown.
+TEST(LiveSearch, FindsARouteOnTheStartingFieldWithinTheLinesBudget) {
+    for (const std::int32_t winLength : {19, 45}) {
+        SCOPED_TRACE("win length " + std::to_string(winLength));
+        const LiveSnapshot start = testing::StartingGame(winLength, 200).snapshot(70'000);
+        const LiveAnswer first = searchLive(start, linesBudget());
+        ASSERT_EQ(first.verdict, LiveVerdict::Winnable);
+        const LivePlay won = playFromSnapshot(start, first.route);
+        EXPECT_EQ(won.end, LivePlay::End::Won);
+        EXPECT_EQ(won.tick, first.ticks);
+
+        // Twenty ticks along the route, then a turn of its own that the route does not take.
+        RebuiltGame game(start);
+        std::size_t next = 0;
+        for (std::int64_t tick = 0; tick < 20; ++tick) {
+            if (next < first.route.steps.size() && first.route.steps[next].tick == tick)
+                game.type(first.route.steps[next++].keys);
+            game.toNextMovementTick();
+        }
+        ASSERT_FALSE(game.ended());
+        const bool across = game.game().state().Suunta == Direction::Right ||
+                            game.game().state().Suunta == Direction::Left;
+        game.type(across ? "2" : "4");
+        game.toNextMovementTick();
+        game.toNextMovementTick();
+        ASSERT_FALSE(game.ended());
+        const LiveSnapshot later = captureLive(game.game(), 200, 200'000, game.untilFireball());
+        const LiveAnswer then = searchLive(later, linesBudget());
+        ASSERT_EQ(then.verdict, LiveVerdict::Winnable);
+        EXPECT_EQ(playFromSnapshot(later, then.route).end, LivePlay::End::Won);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "editor/HeadlessGame.h"
 #include "solve/LiveSearchRunner.h"
 #include "support/SmallFields.h"
+#include "support/StartingGame.h"
 
 namespace kiemurala {
 namespace {
@@ -159,6 +160,32 @@ TEST(LiveSearchRunner, OneSearchATickAndOnlyTheLastAnswers) {
         EXPECT_EQ(playFromSnapshot(lastSnapshot, answer->answer.route).end, LivePlay::End::Won);
     }
     EXPECT_TRUE(runner.waitForRuns(10s));
+}
+
+// The starting field, where the route planner finds the route: one search a
+// tick on the runner's threads, each cancelled by the next while it plans;
+// the last answers with a route that the game wins from its moment.
+TEST(LiveSearchRunner, PlansOnTheStartingFieldATickAtATime) {
+    testing::StartingGame game(45, 200);
+    LiveSearchRunner runner;
+    LiveBudget budget;
+    budget.time = 60s;
+    std::uint64_t last = 0;
+    LiveSnapshot lastSnapshot;
+    for (int tick = 0; tick < 4; ++tick) {
+        lastSnapshot = game.snapshot(100'000);
+        last = runner.start(lastSnapshot, budget);
+        game.game().TuliPalloTimerTimer();
+        game.game().Timer1Timer();
+        std::this_thread::sleep_for(5ms);
+    }
+    const auto answer = awaitAnswer(runner, 60s);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->ticket, last);
+    ASSERT_EQ(answer->answer.verdict, LiveVerdict::Winnable);
+    EXPECT_EQ(playFromSnapshot(lastSnapshot, answer->answer.route).end, LivePlay::End::Won);
+    EXPECT_TRUE(runner.waitForRuns(10s));
+    EXPECT_EQ(runner.runsAlive(), 0u);
 }
 
 TEST(LiveSearchRunner, GoingAwayStopsTheSearchUnderWay) {
