@@ -75,7 +75,8 @@ LibraryShortestReading readLibraryShortest(std::string_view text) {
     return reading;
 }
 
-std::string writeLibraryShortest(const std::vector<LibraryShortest>& entries, const std::vector<std::string>& comments) {
+std::string writeLibraryShortest(const std::vector<LibraryShortest>& entries,
+                                 const std::vector<std::string>& comments) {
     std::string text;
     for (const std::string& comment : comments) text += "# " + comment + "\n";
     for (const LibraryShortest& entry : entries)

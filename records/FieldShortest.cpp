@@ -95,8 +95,8 @@ FieldShortest mergeShortest(const FieldShortest& kept, const FieldShortest& foun
     if (kept.final() || !found.known()) return kept;
     if (found.final()) return found;
     const bool foundBetter =
-        rank(found.kind) > rank(kept.kind) || (found.kind == ShortestKind::Found && kept.kind == ShortestKind::Found &&
-                                               found.ticks < kept.ticks);
+        rank(found.kind) > rank(kept.kind) ||
+        (found.kind == ShortestKind::Found && kept.kind == ShortestKind::Found && found.ticks < kept.ticks);
     FieldShortest merged = foundBetter ? found : kept;
     merged.budget = {std::max(kept.budget.states, found.budget.states),
                      std::max(kept.budget.memoryBytes, found.budget.memoryBytes),

@@ -383,7 +383,8 @@ std::optional<FieldShortest> shortestRow(const std::string& field, const QSqlQue
 
 StoreResult RecordsStore::keepShortest(const FieldShortest& answer) {
     return writeTransaction([&](QSqlQuery& query) {
-        if (!query.prepare(QStringLiteral("SELECT %1 FROM shortest WHERE field = ?").arg(QLatin1String(ShortestColumns))))
+        if (!query.prepare(
+                QStringLiteral("SELECT %1 FROM shortest WHERE field = ?").arg(QLatin1String(ShortestColumns))))
             return false;
         query.bindValue(0, asText(answer.field));
         if (!query.exec()) return false;
@@ -423,7 +424,8 @@ std::optional<std::vector<FieldShortest>> RecordsStore::lookUpShortest(const std
     auto body = [&](const QSqlDatabase& db) -> std::optional<QSqlError> {
         unknown();
         QSqlQuery query(db);
-        if (!query.prepare(QStringLiteral("SELECT %1 FROM shortest WHERE field = ?").arg(QLatin1String(ShortestColumns))))
+        if (!query.prepare(
+                QStringLiteral("SELECT %1 FROM shortest WHERE field = ?").arg(QLatin1String(ShortestColumns))))
             return query.lastError();
         for (FieldShortest& shortest : found) {
             query.bindValue(0, asText(shortest.field));

@@ -52,17 +52,17 @@ INSTANTIATE_TEST_SUITE_P(
         ShortestFileCase{"short_key", "a.kmu\t48\ttodistettu\tabc\n", {}, "rivi 1: "},
         ShortestFileCase{"capital_key", "a.kmu\t48\ttodistettu\t" + std::string(64, 'A') + "\n", {}, "rivi 1: "},
         ShortestFileCase{"a_path_out_of_the_folder", "../a.kmu\t48\ttodistettu\t" + KeyA + "\n", {}, "rivi 1: "},
-        ShortestFileCase{"a_file_twice",
-                         "a.kmu\t48\ttodistettu\t" + KeyA + "\na.kmu\t50\tlöydetty\t" + KeyB + "\n", {}, "rivi 2: "},
-        ShortestFileCase{"a_key_twice",
-                         "a.kmu\t48\ttodistettu\t" + KeyA + "\nb.kmu\t50\tlöydetty\t" + KeyA + "\n", {}, "rivi 2: "}),
+        ShortestFileCase{
+            "a_file_twice", "a.kmu\t48\ttodistettu\t" + KeyA + "\na.kmu\t50\tlöydetty\t" + KeyB + "\n", {}, "rivi 2: "},
+        ShortestFileCase{
+            "a_key_twice", "a.kmu\t48\ttodistettu\t" + KeyA + "\nb.kmu\t50\tlöydetty\t" + KeyA + "\n", {}, "rivi 2: "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LibraryShortest, WritesWhatItReads) {
     const std::vector<LibraryShortest> entries{{"01-a.kmu", 48, true, KeyA}, {"b.kmu", 162, false, KeyB}};
     const std::string text = writeLibraryShortest(entries, {"Lyhimmät voitot.", "Toinen rivi."});
-    EXPECT_EQ(text, "# Lyhimmät voitot.\n# Toinen rivi.\n01-a.kmu\t48\ttodistettu\t" + KeyA + "\nb.kmu\t162\tlöydetty\t" +
-                        KeyB + "\n");
+    EXPECT_EQ(text, "# Lyhimmät voitot.\n# Toinen rivi.\n01-a.kmu\t48\ttodistettu\t" + KeyA +
+                        "\nb.kmu\t162\tlöydetty\t" + KeyB + "\n");
     const LibraryShortestReading reading = readLibraryShortest(text);
     ASSERT_TRUE(reading.ok()) << reading.error;
     EXPECT_EQ(reading.entries, entries);

@@ -49,8 +49,7 @@ TEST(FieldShortest, KeepsWhatTheSolverAnsweredUnlessTheSearchWasCutShortByItsOwn
              FromResultCase{"cannot be won", SolveVerdict::CannotBeWon, false, SolveStop::None, K::CannotBeWon},
              FromResultCase{"undecided, out of memory", SolveVerdict::Undecided, false, SolveStop::MemoryBudget,
                             K::Undecided},
-             FromResultCase{"undecided, cancelled", SolveVerdict::Undecided, false, SolveStop::Cancelled,
-                            std::nullopt},
+             FromResultCase{"undecided, cancelled", SolveVerdict::Undecided, false, SolveStop::Cancelled, std::nullopt},
              FromResultCase{"not a field", SolveVerdict::NotLoaded, false, SolveStop::None, std::nullopt},
          }) {
         SolveResult result;
@@ -61,7 +60,8 @@ TEST(FieldShortest, KeepsWhatTheSolverAnsweredUnlessTheSearchWasCutShortByItsOwn
             result.route = route;
             result.ticks = 40;
         }
-        const std::optional<FieldShortest> kept = shortestFromResult(fieldKey(1), result, options, "2026-01-01T00:00:00.000Z");
+        const std::optional<FieldShortest> kept =
+            shortestFromResult(fieldKey(1), result, options, "2026-01-01T00:00:00.000Z");
         ASSERT_EQ(kept.has_value(), c.kept.has_value()) << c.name;
         if (!kept) continue;
         EXPECT_EQ(kept->field, fieldKey(1)) << c.name;

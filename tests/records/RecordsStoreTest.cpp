@@ -21,8 +21,8 @@ namespace {
 using testing::bytesOf;
 using testing::fieldKey;
 using testing::gameOn;
-using testing::routeOf;
 using testing::RawDatabase;
+using testing::routeOf;
 using testing::shortestOf;
 using testing::SmallDisk;
 using testing::writeBytes;
@@ -178,7 +178,7 @@ TEST_F(RecordsStoreTest, AVersion2DatabaseGainsTheShortestTableAndKeepsItsGames)
         ASSERT_EQ(raw.exec(QStringLiteral("INSERT INTO games (field, started, outcome, ticks, length, win_length,"
                                           " interval_ms, route, hinted) VALUES ('%1', '2026-01-02T03:04:05.006Z',"
                                           " 'won', 77, 19, 19, 200, '5: 2\n', 1)")
-                                   .arg(QString::fromStdString(fieldKey(1)))),
+                               .arg(QString::fromStdString(fieldKey(1)))),
                   "");
         EXPECT_EQ(raw.value(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'shortest'")), "0");
     }
@@ -192,14 +192,15 @@ TEST_F(RecordsStoreTest, AVersion2DatabaseGainsTheShortestTableAndKeepsItsGames)
     }
     RawDatabase raw(path());
     EXPECT_EQ(raw.number(QStringLiteral("PRAGMA user_version")), 3);
-    EXPECT_EQ(raw.column(QStringLiteral("SELECT name FROM pragma_table_info('shortest') ORDER BY cid")),
-              (QStringList{"field", "answer", "ticks", "route", "state_budget", "memory_budget", "time_limit_ms",
-                           "solved"}));
+    EXPECT_EQ(
+        raw.column(QStringLiteral("SELECT name FROM pragma_table_info('shortest') ORDER BY cid")),
+        (QStringList{"field", "answer", "ticks", "route", "state_budget", "memory_budget", "time_limit_ms", "solved"}));
     EXPECT_EQ(raw.column(QStringLiteral("SELECT field || '|' || outcome || '|' || ticks || '|' || hinted FROM games")),
               QStringList{QString::fromStdString(fieldKey(1)) + QStringLiteral("|won|77|1")});
-    EXPECT_EQ(raw.column(QStringLiteral("SELECT answer || '|' || ticks || '|' || route || '|' || state_budget || '|'"
-                                        " || memory_budget || '|' || time_limit_ms || '|' || solved FROM shortest")),
-              QStringList{QStringLiteral("shortest|68|0: 2\n34: 46\n|16000000|419430400|30000|2026-12-17T12:00:00.000Z")});
+    EXPECT_EQ(
+        raw.column(QStringLiteral("SELECT answer || '|' || ticks || '|' || route || '|' || state_budget || '|'"
+                                  " || memory_budget || '|' || time_limit_ms || '|' || solved FROM shortest")),
+        QStringList{QStringLiteral("shortest|68|0: 2\n34: 46\n|16000000|419430400|30000|2026-12-17T12:00:00.000Z")});
 }
 
 TEST_F(RecordsStoreTest, KeepsEachFieldsShortestAndReadsItBack) {
@@ -218,7 +219,8 @@ TEST_F(RecordsStoreTest, KeepsEachFieldsShortestAndReadsItBack) {
     // Each answer meets the one kept as mergeShortest says.
     ASSERT_EQ(store.keepShortest(shortestOf(fieldKey(1), K::Undecided, 0, 200, 30, "2026-12-18T00:00:00.000Z")).status,
               StoreStatus::Written);
-    EXPECT_EQ(shortestKept(store, fieldKey(1)), shortestOf(fieldKey(1), K::Found, 80, 200, 30, "2026-12-18T00:00:00.000Z"));
+    EXPECT_EQ(shortestKept(store, fieldKey(1)),
+              shortestOf(fieldKey(1), K::Found, 80, 200, 30, "2026-12-18T00:00:00.000Z"));
     ASSERT_EQ(store.keepShortest(shortestOf(fieldKey(1), K::Shortest, 78)).status, StoreStatus::Written);
     EXPECT_EQ(shortestKept(store, fieldKey(1)), shortestOf(fieldKey(1), K::Shortest, 78));
     ASSERT_EQ(store.keepShortest(shortestOf(fieldKey(1), K::Found, 70, 999'000'000, 999)).status, StoreStatus::Written);

@@ -19,8 +19,8 @@ namespace {
 
 using testing::fieldKey;
 using testing::gameOn;
-using testing::routeOf;
 using testing::RawDatabase;
+using testing::routeOf;
 using testing::shortestOf;
 
 const std::string Death = "KUOLEMA: Osuit omaan häntääsi";
@@ -254,12 +254,14 @@ TEST_F(RecordsWorkerTest, KeepsShortestAnswersAndLooksThemUpAsValues) {
     found.ticks = 1;
     asker.worker().keepShortest(shortestOf(fieldKey(1), ShortestKind::Undecided, 0, 200, 30));
     asker.worker().lookUpShortest({fieldKey(2), fieldKey(1)});
-    ASSERT_TRUE(asker.collectUntil([](const RecordsNews& n) { return n.shortestTaken == 2 && n.lookUpsAnswered == 2; }));
+    ASSERT_TRUE(
+        asker.collectUntil([](const RecordsNews& n) { return n.shortestTaken == 2 && n.lookUpsAnswered == 2; }));
     // After each keep the field's answer as it is kept then, and the look-up's answers last, in the order asked.
     const FieldShortest merged = shortestOf(fieldKey(1), ShortestKind::Found, 80, 200, 30);
     EXPECT_EQ(asker.all().shortest,
-              (std::vector<FieldShortest>{unknownShortest(fieldKey(1)), shortestOf(fieldKey(1), ShortestKind::Found, 80, 100, 5),
-                                          merged, unknownShortest(fieldKey(2)), merged}));
+              (std::vector<FieldShortest>{unknownShortest(fieldKey(1)),
+                                          shortestOf(fieldKey(1), ShortestKind::Found, 80, 100, 5), merged,
+                                          unknownShortest(fieldKey(2)), merged}));
     EXPECT_EQ(asker.all().gamesTaken, 0);
     EXPECT_EQ(asker.all().written, 0) << "no game";
 }
