@@ -43,6 +43,8 @@ void ChooserItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const QWidget* widget = item.widget;
     const QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
     painter->save();
+    // A name long enough to wrap may leave no room: the line is cut rather than drawn over the next row.
+    painter->setClipRect(option.rect);
     if (marked) {
         const QRect picture = style->subElementRect(QStyle::SE_ItemViewItemDecoration, &item, widget);
         const QRectF corner(picture.right() - MarkSize - 3, picture.top() + 3, MarkSize, MarkSize);

@@ -157,6 +157,13 @@ void ShortestFace::kept(const kiemurala::FieldShortest& kept) {
 
 void ShortestFace::enqueue(const std::string& key, std::string fieldBytes, bool first) {
     if (current_ && current_->key == key) return;
+    if (first && current_) {
+        // The field wanted first does not wait for another's search: that one starts again after it.
+        runner_->cancel();
+        poll_->stop();
+        queue_.push_front(std::move(*current_));
+        current_.reset();
+    }
     const auto waiting =
         std::find_if(queue_.begin(), queue_.end(), [&](const Search& search) { return search.key == key; });
     if (waiting != queue_.end()) {

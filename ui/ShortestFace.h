@@ -65,7 +65,8 @@ public:
 
     // The shortest of this field (its key, and its file as a save writes it)
     // is wanted: from the library, from what is kept, or else by a search.
-    // `first`: before the fields already waiting.
+    // `first`: before the fields already waiting, and before the search under
+    // way, which starts again after it.
     void want(const std::string& key, std::string fieldBytes, bool first = false);
     // The editor's solver answered for this field under these options. It is
     // kept in mind, and kept in the database once the field is wanted.

@@ -464,6 +464,34 @@ TEST_F(RecordsShortestTest, TheEditorsAnswerForTheFieldPlayedIsUsedAndKeptAndNot
               QStringLiteral("shortest|%1|%2").arg(editor.ticks).arg(SolverFace::TimeLimit.count()));
 }
 
+TEST_F(RecordsShortestTest, AFieldJustWonIsSoughtBeforeTheSearchUnderWayWhichGoesOnAfterIt) {
+    openWindow();
+    form->solver()->setPause(600000);
+    // A search of seconds under way: the starting field at the longest win length the check allows.
+    const std::string slow = FieldFile::write(form->game().field(), 42, 200);
+    form->shortest()->want(recordKey(slow), slow);
+    ASSERT_TRUE(waitUntil([&] { return form->shortest()->runner().waiting(); }));
+    load(AppleAhead, 4);
+    const SolveResult solved = solveField(bytes_, ShortestFace::backgroundOptions());
+    ASSERT_EQ(solved.verdict, SolveVerdict::Won);
+
+    QString found;
+    bool slowStillSought = false;
+    ModalScript boxes(form.get());
+    boxes
+        .then([&](QWidget* box) {
+            EXPECT_TRUE(waitUntil([&] { return !form->shortest()->seeking(recordKey(bytes_)); }, 20000));
+            found = line()->text();
+            slowStillSought = form->shortest()->seeking(recordKey(slow));
+            answer::click(QMessageBox::Ok)(box);
+        })
+        .then(answer::click(QMessageBox::Cancel));
+    play(solved.route, boxes);
+    ASSERT_TRUE(boxes.finished());
+    EXPECT_EQ(found, QString::fromUtf8("Voitit %1 tikissä: lyhyemmin ei voi voittaa!").arg(solved.ticks));
+    EXPECT_TRUE(slowStillSought) << "the search it went before waits for its turn";
+}
+
 TEST_F(RecordsShortestTest, ALibraryFieldWonByItsRouteIsTheShortestAtOnceAndNothingIsKept) {
     openWindow();
     const LibraryEntry first =
