@@ -428,13 +428,13 @@ TEST_F(RecordsShortestTest, AfterAWinALineTellsHowItComparesWithTheShortestFound
 
     // A death shows no such line.
     bool shownAtDeath = true;
-    ModalScript death(form.get());
-    death.then([&](QWidget* box) {
+    boxes.then([&](QWidget* box) {
         shownAtDeath = line()->isVisible();
         answer::click(QMessageBox::Cancel)(box);
     });
-    play(routeOfKeys({{0, '8'}}), death);
-    ASSERT_TRUE(death.finished());
+    play(routeOfKeys({{0, '8'}}), boxes);
+    ASSERT_TRUE(boxes.finished());
+    EXPECT_TRUE(boxes.unexpected().empty());
     EXPECT_FALSE(shownAtDeath);
 }
 
