@@ -203,15 +203,15 @@ std::vector<QString> RecordsStore::takeMovedAside() {
     return std::exchange(movedAside_, {});
 }
 
-StoreResult RecordsStore::write(const std::vector<GameRecord>& games) {
+StoreResult RecordsStore::writeTransaction(const WriteBody& body) {
     bool wasDamaged = false;
-    StoreResult result = writeOnce(games, wasDamaged);
-    // The damaged file is aside now; the games go into a new one.
-    if (wasDamaged) result = writeOnce(games, wasDamaged);
+    StoreResult result = writeOnce(body, wasDamaged);
+    // The damaged file is aside now; the rows go into a new one.
+    if (wasDamaged) result = writeOnce(body, wasDamaged);
     return result;
 }
 
-StoreResult RecordsStore::writeOnce(const std::vector<GameRecord>& games, bool& wasDamaged) {
+StoreResult RecordsStore::writeOnce(const WriteBody& body, bool& wasDamaged) {
     wasDamaged = false;
     std::string error;
     Opened opened = open(true, error);
@@ -240,99 +240,212 @@ StoreResult RecordsStore::writeOnce(const std::vector<GameRecord>& games, bool& 
         return {statusOf(why), describe(why)};
     };
     if (!query.exec(QStringLiteral("BEGIN IMMEDIATE"))) return fail(query.lastError());
-    if (!query.prepare(
-            QStringLiteral("INSERT INTO games (field, started, outcome, ticks, length, win_length, interval_ms, route,"
-                           " hinted) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")))
-        return fail(query.lastError());
-    for (const GameRecord& game : games) {
-        query.bindValue(0, asText(game.field));
-        query.bindValue(1, asText(game.started));
-        query.bindValue(2, asText(game.outcome));
-        query.bindValue(3, QVariant::fromValue<qlonglong>(game.ticks));
-        query.bindValue(4, game.length);
-        query.bindValue(5, game.winLength);
-        query.bindValue(6, game.intervalMs);
-        query.bindValue(7, asText(game.route));
-        query.bindValue(8, game.hinted ? 1 : 0);
-        if (!query.exec()) return fail(query.lastError());
-    }
+    if (!body(query)) return fail(query.lastError());
     if (!query.exec(QStringLiteral("COMMIT"))) return fail(query.lastError());
     return {};
 }
 
-std::optional<std::vector<FieldRecords>> RecordsStore::lookUp(const std::vector<std::string>& fields) {
+RecordsStore::Read RecordsStore::readTransaction(const ReadBody& body) {
     bool wasDamaged = false;
-    auto found = lookUpOnce(fields, wasDamaged);
-    if (wasDamaged) found = lookUpOnce(fields, wasDamaged);
-    return found;
+    Read read = readOnce(body, wasDamaged);
+    if (wasDamaged) read = readOnce(body, wasDamaged);
+    return read;
 }
 
-std::optional<std::vector<FieldRecords>> RecordsStore::lookUpOnce(const std::vector<std::string>& fields,
-                                                                  bool& wasDamaged) {
+RecordsStore::Read RecordsStore::readOnce(const ReadBody& body, bool& wasDamaged) {
     wasDamaged = false;
-    std::vector<FieldRecords> found;
-    found.reserve(fields.size());
-    for (const std::string& field : fields) found.push_back({field, 0, 0, std::nullopt});
-
     std::string error;
     switch (open(false, error)) {
         case Opened::Ready:
             break;
         case Opened::Absent:
-            return found;  // no game recorded yet
+            return Read::Absent;  // nothing written yet
         case Opened::Locked:
         case Opened::Unwritable:
-            return std::nullopt;
+            return Read::Failed;
     }
-
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
-    QSqlQuery counts(db);
-    QSqlQuery best(db);
-    auto fail = [&](const QSqlError& why) -> std::optional<std::vector<FieldRecords>> {
-        if (damaged(why)) {
-            counts = QSqlQuery();
-            best = QSqlQuery();
+    // One read transaction, so that what is read agrees.
+    {
+        QSqlQuery begin(db);
+        if (!begin.exec(QStringLiteral("BEGIN"))) {
+            const QSqlError why = begin.lastError();
+            begin = QSqlQuery();
+            if (damaged(why)) {
+                db = QSqlDatabase();
+                moveAside();
+                wasDamaged = true;
+            }
+            return Read::Failed;
+        }
+    }
+    // The body's queries are gone once it returns, so the file may go aside.
+    const std::optional<QSqlError> why = body(db);
+    if (why) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        if (damaged(*why)) {
             db = QSqlDatabase();
             moveAside();
             wasDamaged = true;
         }
-        return std::nullopt;
-    };
-    // One read transaction, so the counts and the best agree.
-    if (!counts.exec(QStringLiteral("BEGIN"))) return fail(counts.lastError());
-    if (!counts.prepare(
-            QStringLiteral("SELECT COUNT(*), COALESCE(SUM(outcome = 'won'), 0) FROM games WHERE field = ?")) ||
-        !best.prepare(QStringLiteral("SELECT ticks, interval_ms, started, route FROM games"
-                                     " WHERE field = ? AND outcome = 'won' ORDER BY ticks, started LIMIT 1"))) {
-        const QSqlError why = counts.lastError().isValid() ? counts.lastError() : best.lastError();
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        return fail(why);
-    }
-    for (FieldRecords& records : found) {
-        counts.bindValue(0, asText(records.field));
-        best.bindValue(0, asText(records.field));
-        if (!counts.exec() || !counts.next()) {
-            const QSqlError why = counts.lastError();
-            counts.finish();
-            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-            return fail(why);
-        }
-        records.played = counts.value(0).toLongLong();
-        records.won = counts.value(1).toLongLong();
-        counts.finish();
-        if (records.won == 0) continue;
-        if (!best.exec()) {
-            const QSqlError why = best.lastError();
-            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-            return fail(why);
-        }
-        if (best.next())
-            records.best = BestWin{best.value(0).toLongLong(), best.value(1).toInt(), fromText(best.value(2)),
-                                   fromText(best.value(3))};
-        best.finish();
+        return Read::Failed;
     }
     QSqlQuery(db).exec(QStringLiteral("COMMIT"));
-    return found;
+    return Read::Done;
+}
+
+StoreResult RecordsStore::write(const std::vector<GameRecord>& games) {
+    return writeTransaction([&](QSqlQuery& query) {
+        if (!query.prepare(QStringLiteral(
+                "INSERT INTO games (field, started, outcome, ticks, length, win_length, interval_ms, route,"
+                " hinted) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+            return false;
+        for (const GameRecord& game : games) {
+            query.bindValue(0, asText(game.field));
+            query.bindValue(1, asText(game.started));
+            query.bindValue(2, asText(game.outcome));
+            query.bindValue(3, QVariant::fromValue<qlonglong>(game.ticks));
+            query.bindValue(4, game.length);
+            query.bindValue(5, game.winLength);
+            query.bindValue(6, game.intervalMs);
+            query.bindValue(7, asText(game.route));
+            query.bindValue(8, game.hinted ? 1 : 0);
+            if (!query.exec()) return false;
+        }
+        return true;
+    });
+}
+
+std::optional<std::vector<FieldRecords>> RecordsStore::lookUp(const std::vector<std::string>& fields) {
+    std::vector<FieldRecords> found;
+    auto body = [&](const QSqlDatabase& db) -> std::optional<QSqlError> {
+        found.clear();
+        for (const std::string& field : fields) found.push_back({field, 0, 0, std::nullopt});
+        QSqlQuery counts(db);
+        QSqlQuery best(db);
+        if (!counts.prepare(
+                QStringLiteral("SELECT COUNT(*), COALESCE(SUM(outcome = 'won'), 0) FROM games WHERE field = ?")))
+            return counts.lastError();
+        if (!best.prepare(QStringLiteral("SELECT ticks, interval_ms, started, route FROM games"
+                                         " WHERE field = ? AND outcome = 'won' ORDER BY ticks, started LIMIT 1")))
+            return best.lastError();
+        for (FieldRecords& records : found) {
+            counts.bindValue(0, asText(records.field));
+            best.bindValue(0, asText(records.field));
+            if (!counts.exec() || !counts.next()) return counts.lastError();
+            records.played = counts.value(0).toLongLong();
+            records.won = counts.value(1).toLongLong();
+            counts.finish();
+            if (records.won == 0) continue;
+            if (!best.exec()) return best.lastError();
+            if (best.next())
+                records.best = BestWin{best.value(0).toLongLong(), best.value(1).toInt(), fromText(best.value(2)),
+                                       fromText(best.value(3))};
+            best.finish();
+        }
+        return std::nullopt;
+    };
+    switch (readTransaction(body)) {
+        case Read::Done:
+            return found;
+        case Read::Absent:
+            // No game recorded yet.
+            found.clear();
+            for (const std::string& field : fields) found.push_back({field, 0, 0, std::nullopt});
+            return found;
+        case Read::Failed:
+            break;
+    }
+    return std::nullopt;
+}
+
+// --- The shortest wins -------------------------------------------------------
+
+namespace {
+
+constexpr auto ShortestColumns = "answer, ticks, route, state_budget, memory_budget, time_limit_ms, solved";
+
+// A row of `shortest` from the columns above; nothing for an answer this game does not know.
+std::optional<FieldShortest> shortestRow(const std::string& field, const QSqlQuery& query) {
+    const std::optional<ShortestKind> kind = shortestKindFromWord(fromText(query.value(0)));
+    if (!kind) return std::nullopt;
+    FieldShortest row;
+    row.field = field;
+    row.kind = *kind;
+    row.ticks = query.value(1).toLongLong();
+    row.route = fromText(query.value(2));
+    row.budget = {query.value(3).toULongLong(), query.value(4).toULongLong(), query.value(5).toLongLong()};
+    row.solved = fromText(query.value(6));
+    return row;
+}
+
+}  // namespace
+
+StoreResult RecordsStore::keepShortest(const FieldShortest& answer) {
+    return writeTransaction([&](QSqlQuery& query) {
+        if (!query.prepare(
+                QStringLiteral("SELECT %1 FROM shortest WHERE field = ?").arg(QLatin1String(ShortestColumns))))
+            return false;
+        query.bindValue(0, asText(answer.field));
+        if (!query.exec()) return false;
+        FieldShortest kept;
+        kept.field = answer.field;
+        if (query.next()) {
+            const std::optional<FieldShortest> row = shortestRow(answer.field, query);
+            // An answer of a newer game's own kind is left as it is.
+            if (!row) return true;
+            kept = *row;
+        }
+        query.finish();
+        const FieldShortest merged = mergeShortest(kept, answer);
+        if (merged == kept) return true;
+        if (!query.prepare(QStringLiteral("INSERT OR REPLACE INTO shortest (field, %1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                               .arg(QLatin1String(ShortestColumns))))
+            return false;
+        query.bindValue(0, asText(merged.field));
+        query.bindValue(1, QString::fromLatin1(shortestWord(merged.kind).data(),
+                                               static_cast<qsizetype>(shortestWord(merged.kind).size())));
+        query.bindValue(2, merged.hasRoute() ? QVariant::fromValue<qlonglong>(merged.ticks) : QVariant());
+        query.bindValue(3, merged.hasRoute() ? QVariant(asText(merged.route)) : QVariant());
+        query.bindValue(4, QVariant::fromValue<qulonglong>(merged.budget.states));
+        query.bindValue(5, QVariant::fromValue<qulonglong>(merged.budget.memoryBytes));
+        query.bindValue(6, QVariant::fromValue<qlonglong>(merged.budget.timeLimitMs));
+        query.bindValue(7, asText(merged.solved));
+        return query.exec();
+    });
+}
+
+std::optional<std::vector<FieldShortest>> RecordsStore::lookUpShortest(const std::vector<std::string>& fields) {
+    std::vector<FieldShortest> found;
+    auto unknown = [&] {
+        found.clear();
+        for (const std::string& field : fields) found.push_back(unknownShortest(field));
+    };
+    auto body = [&](const QSqlDatabase& db) -> std::optional<QSqlError> {
+        unknown();
+        QSqlQuery query(db);
+        if (!query.prepare(
+                QStringLiteral("SELECT %1 FROM shortest WHERE field = ?").arg(QLatin1String(ShortestColumns))))
+            return query.lastError();
+        for (FieldShortest& shortest : found) {
+            query.bindValue(0, asText(shortest.field));
+            if (!query.exec()) return query.lastError();
+            if (query.next())
+                if (std::optional<FieldShortest> row = shortestRow(shortest.field, query)) shortest = std::move(*row);
+            query.finish();
+        }
+        return std::nullopt;
+    };
+    switch (readTransaction(body)) {
+        case Read::Done:
+            return found;
+        case Read::Absent:
+            unknown();
+            return found;
+        case Read::Failed:
+            break;
+    }
+    return std::nullopt;
 }
 
 }  // namespace kiemurala

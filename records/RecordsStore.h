@@ -1,13 +1,17 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "records/FieldShortest.h"
 #include "records/GameRecord.h"
 
+class QSqlDatabase;
 class QSqlError;
+class QSqlQuery;
 
 namespace kiemurala {
 
@@ -57,6 +61,15 @@ public:
     // the file.
     std::optional<std::vector<FieldRecords>> lookUp(const std::vector<std::string>& fields);
 
+    // Keeps what the solver answered of a field's shortest win, merged with
+    // what was kept of it before (mergeShortest): a final answer is never
+    // replaced. The file is made when it does not exist yet.
+    StoreResult keepShortest(const FieldShortest& answer);
+    // What is kept of each field's shortest, in the order asked; a field
+    // never solved has kind Unknown. Nothing when the database cannot be read
+    // now. Reading never makes the file.
+    std::optional<std::vector<FieldShortest>> lookUpShortest(const std::vector<std::string>& fields);
+
     // Where damaged files were moved since the last call.
     std::vector<QString> takeMovedAside();
 
@@ -69,8 +82,17 @@ private:
     // Renames the file and its journal aside and forgets the connection.
     void moveAside();
     bool damaged(const QSqlError& error) const;
-    StoreResult writeOnce(const std::vector<GameRecord>& games, bool& wasDamaged);
-    std::optional<std::vector<FieldRecords>> lookUpOnce(const std::vector<std::string>& fields, bool& wasDamaged);
+    // The statements of one write transaction: false when one failed, its error in `query`.
+    using WriteBody = std::function<bool(QSqlQuery& query)>;
+    // The statements of one read transaction: the error of the one that failed, if any did.
+    using ReadBody = std::function<std::optional<QSqlError>(const QSqlDatabase& db)>;
+    enum class Read { Done, Absent, Failed };
+    // Runs the body in a transaction of its own; a damaged file goes aside and
+    // the body runs once more, in a new file when it writes.
+    StoreResult writeTransaction(const WriteBody& body);
+    StoreResult writeOnce(const WriteBody& body, bool& wasDamaged);
+    Read readTransaction(const ReadBody& body);
+    Read readOnce(const ReadBody& body, bool& wasDamaged);
 
     QString path_;
     QString connection_;

@@ -16,20 +16,33 @@ RecordsWorker::~RecordsWorker() {
     thread_.join();
 }
 
-void RecordsWorker::record(GameRecord game) {
+void RecordsWorker::push(Job job) {
     {
         std::lock_guard lock(mutex_);
-        jobs_.emplace_back(std::move(game));
+        jobs_.push_back(std::move(job));
     }
     work_.notify_one();
 }
 
+void RecordsWorker::record(GameRecord game) {
+    push(std::move(game));
+}
+
 void RecordsWorker::lookUp(std::vector<std::string> fields) {
-    {
-        std::lock_guard lock(mutex_);
-        jobs_.emplace_back(LookUp{std::move(fields)});
-    }
-    work_.notify_one();
+    push(LookUp{std::move(fields)});
+}
+
+void RecordsWorker::keepShortest(FieldShortest answer) {
+    push(std::move(answer));
+}
+
+void RecordsWorker::lookUpShortest(std::vector<std::string> fields) {
+    push(LookUpShortest{std::move(fields)});
+}
+
+bool RecordsWorker::stopping() {
+    std::lock_guard lock(mutex_);
+    return stopping_;
 }
 
 RecordsNews RecordsWorker::takeNews() {
@@ -43,6 +56,8 @@ void RecordsWorker::tell(RecordsNews news) {
         std::lock_guard lock(mutex_);
         news_.records.insert(news_.records.end(), std::make_move_iterator(news.records.begin()),
                              std::make_move_iterator(news.records.end()));
+        news_.shortest.insert(news_.shortest.end(), std::make_move_iterator(news.shortest.begin()),
+                              std::make_move_iterator(news.shortest.end()));
         news_.written += news.written;
         if (news.writeTrouble) news_.writeTrouble = std::move(news.writeTrouble);
         // A write that went through clears the trouble it follows.
@@ -52,6 +67,7 @@ void RecordsWorker::tell(RecordsNews news) {
         news_.movedAside.insert(news_.movedAside.end(), news.movedAside.begin(), news.movedAside.end());
         news_.lookUpsAnswered += news.lookUpsAnswered;
         news_.gamesTaken += news.gamesTaken;
+        news_.shortestTaken += news.shortestTaken;
     }
     if (wake_) wake_();
 }
@@ -76,6 +92,18 @@ void RecordsWorker::writeWaiting(RecordsStore& store, std::int64_t taken) {
     tell(std::move(news));
 }
 
+void RecordsWorker::keep(RecordsStore& store, const FieldShortest& answer) {
+    RecordsNews news;
+    news.shortestTaken = 1;
+    const StoreResult result = store.keepShortest(answer);
+    std::optional<std::vector<FieldShortest>> kept;
+    if (result.status == StoreStatus::Written) kept = store.lookUpShortest({answer.field});
+    news.shortest.push_back(kept && kept->size() == 1 && kept->front().known() ? std::move(kept->front()) : answer);
+    news.waiting = waiting_.size();
+    news.movedAside = store.takeMovedAside();
+    tell(std::move(news));
+}
+
 void RecordsWorker::run() {
     // The connection is made, used and closed on this thread only.
     RecordsStore store(path_);
@@ -91,15 +119,21 @@ void RecordsWorker::run() {
         if (auto* game = std::get_if<GameRecord>(&job)) {
             waiting_.push_back(std::move(*game));
             writeWaiting(store, 1);
+        } else if (auto* answer = std::get_if<FieldShortest>(&job)) {
+            keep(store, *answer);
         } else {
-            bool stopping = false;
-            {
-                std::lock_guard lock(mutex_);
-                stopping = stopping_;
-            }
-            if (stopping) continue;  // nobody waits for the answer
+            if (stopping()) continue;  // nobody waits for the answer
             RecordsNews news;
-            if (auto records = store.lookUp(std::get<LookUp>(job).fields)) news.records = std::move(*records);
+            if (auto* asked = std::get_if<LookUp>(&job)) {
+                if (auto records = store.lookUp(asked->fields)) news.records = std::move(*records);
+            } else {
+                // A database that cannot be read now keeps nothing the asker could use.
+                const std::vector<std::string>& fields = std::get<LookUpShortest>(job).fields;
+                if (auto shortest = store.lookUpShortest(fields))
+                    news.shortest = std::move(*shortest);
+                else
+                    for (const std::string& field : fields) news.shortest.push_back(unknownShortest(field));
+            }
             news.waiting = waiting_.size();
             news.movedAside = store.takeMovedAside();
             news.lookUpsAnswered = 1;

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "records/FieldShortest.h"
 #include "records/GameRecord.h"
 #include "records/RecordsStore.h"
 
@@ -22,6 +23,11 @@ struct RecordsNews {
     // Answers to look-ups, and after a write the new records of each field
     // written, oldest first.
     std::vector<FieldRecords> records;
+    // Answers to look-ups of the shortest wins (kind Unknown for a field with
+    // nothing kept, or when the database cannot be read now), and after a keep
+    // the field's shortest as it is kept now (or, when it could not be kept,
+    // as it was given), oldest first.
+    std::vector<FieldShortest> shortest;
     // Games written since the last news.
     std::int64_t written = 0;
     // The latest write that failed, and the games kept for the next try.
@@ -29,13 +35,15 @@ struct RecordsNews {
     std::size_t waiting = 0;
     // Damaged files renamed aside.
     std::vector<QString> movedAside;
-    // Look-ups answered, readable or not, and games taken in, written or kept.
+    // Look-ups answered (of records or of the shortest), readable or not,
+    // games taken in, written or kept, and shortest answers taken in, kept or not.
     std::int64_t lookUpsAnswered = 0;
     std::int64_t gamesTaken = 0;
+    std::int64_t shortestTaken = 0;
 
     bool empty() const {
-        return records.empty() && written == 0 && !writeTrouble && movedAside.empty() && lookUpsAnswered == 0 &&
-               gamesTaken == 0;
+        return records.empty() && shortest.empty() && written == 0 && !writeTrouble && movedAside.empty() &&
+               lookUpsAnswered == 0 && gamesTaken == 0 && shortestTaken == 0;
     }
 };
 
@@ -45,7 +53,8 @@ struct RecordsNews {
 // back values; nothing of the caller's is touched on its thread.
 //
 // A game that cannot be written is kept and written with the next one, and
-// tried once more when the worker stops.
+// tried once more when the worker stops. A shortest answer that cannot be
+// kept is not tried again: the solver can give it again.
 class RecordsWorker {
 public:
     // News is taken with takeNews(), from any one thread. `wake`, when given,
@@ -60,14 +69,23 @@ public:
 
     void record(GameRecord game);
     void lookUp(std::vector<std::string> fields);
+    // What the solver answered of a field's shortest win, to keep beside the records.
+    void keepShortest(FieldShortest answer);
+    void lookUpShortest(std::vector<std::string> fields);
     RecordsNews takeNews();
 
 private:
     struct LookUp {
         std::vector<std::string> fields;
     };
-    using Job = std::variant<GameRecord, LookUp>;
+    struct LookUpShortest {
+        std::vector<std::string> fields;
+    };
+    using Job = std::variant<GameRecord, LookUp, FieldShortest, LookUpShortest>;
 
+    void push(Job job);
+    bool stopping();
+    void keep(RecordsStore& store, const FieldShortest& answer);
     void run();
     // Writes the games kept so far; `taken` games came in with this try.
     void writeWaiting(RecordsStore& store, std::int64_t taken);

@@ -25,6 +25,19 @@ const std::vector<Migration>& schemaMigrations() {
              // 1 when the coach showed a hint during the game; games from before it have none.
              "ALTER TABLE games ADD COLUMN hinted INTEGER NOT NULL DEFAULT 0",
          }},
+        {3,
+         {
+             // What the solver answered of a field's shortest win, so that no field is solved twice.
+             "CREATE TABLE shortest ("
+             " field TEXT PRIMARY KEY,"          // SHA-256 of the field file, lowercase hex, as in games
+             " answer TEXT NOT NULL,"            // 'shortest', 'found', 'cannot' or 'undecided'
+             " ticks INTEGER,"                   // the route's movement ticks: for 'shortest' and 'found'
+             " route TEXT,"                      // the route's keys, one line a step: "TICK: KEYS"
+             " state_budget INTEGER NOT NULL,"   // the largest budget searched with: states,
+             " memory_budget INTEGER NOT NULL,"  // bytes of tables,
+             " time_limit_ms INTEGER NOT NULL,"  // and time
+             " solved TEXT NOT NULL)",           // UTC, ISO 8601
+         }},
     };
     return migrations;
 }

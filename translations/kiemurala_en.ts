@@ -70,6 +70,30 @@
         <source>  ✔ voitettu</source>
         <translation>  ✔ won</translation>
     </message>
+    <message>
+        <source>★ Lyhin mahdollinen: %1</source>
+        <translation>★ Shortest possible: %1</translation>
+    </message>
+    <message>
+        <source>Lyhin mahdollinen: %1</source>
+        <translation>Shortest possible: %1</translation>
+    </message>
+    <message>
+        <source>Lyhin löydetty: %1</source>
+        <translation>Shortest found: %1</translation>
+    </message>
+    <message>
+        <source>Ratkaisija: ei voitettavissa</source>
+        <translation>Solver: cannot be won</translation>
+    </message>
+    <message>
+        <source>Lyhin: ratkaisematta</source>
+        <translation>Shortest: undecided</translation>
+    </message>
+    <message>
+        <source>Lyhintä etsitään…</source>
+        <translation>Looking for the shortest…</translation>
+    </message>
 </context>
 <context>
     <name>CoachFace</name>
@@ -506,6 +530,55 @@ Help: kiemurala --help
     <message>
         <source>Pelien tietokanta oli vioittunut; se siirrettiin nimelle %1.</source>
         <translation>The games database was damaged; it was moved to the name %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Voitit %n tikissä: lyhyemmin ei voi voittaa!</source>
+        <translation>
+            <numerusform>You won in %n tick: no win is shorter!</numerusform>
+            <numerusform>You won in %n ticks: no win is shorter!</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Voitit %n tikissä; lyhin mahdollinen on %1.</source>
+        <translation>
+            <numerusform>You won in %n tick; the shortest possible is %1.</numerusform>
+            <numerusform>You won in %n ticks; the shortest possible is %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Voitit %n tikissä, lyhyemmin kuin ratkaisijan lyhin löydetty reitti (%1).</source>
+        <translation>
+            <numerusform>You won in %n tick, shorter than the shortest route the solver found (%1).</numerusform>
+            <numerusform>You won in %n ticks, shorter than the shortest route the solver found (%1).</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Voitit %n tikissä, yhtä lyhyesti kuin ratkaisijan lyhin löydetty reitti.</source>
+        <translation>
+            <numerusform>You won in %n tick, as short as the shortest route the solver found.</numerusform>
+            <numerusform>You won in %n ticks, as short as the shortest route the solver found.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Voitit %n tikissä; ratkaisijan lyhin löydetty reitti on %1, lyhintä mahdollista ei tiedetä.</source>
+        <translation>
+            <numerusform>You won in %n tick; the shortest route the solver found is %1, the shortest possible is not known.</numerusform>
+            <numerusform>You won in %n ticks; the shortest route the solver found is %1, the shortest possible is not known.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Voitit %n tikissä; ratkaisija etsii lyhintä mahdollista…</source>
+        <translation>
+            <numerusform>You won in %n tick; the solver is looking for the shortest possible…</numerusform>
+            <numerusform>You won in %n ticks; the solver is looking for the shortest possible…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Voitit %n tikissä; lyhintä mahdollista ei tiedetä.</source>
+        <translation>
+            <numerusform>You won in %n tick; the shortest possible is not known.</numerusform>
+            <numerusform>You won in %n ticks; the shortest possible is not known.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/ChooserItemDelegate.h"
+
 namespace {
 
 constexpr int PathRole = Qt::UserRole;
@@ -44,6 +46,7 @@ ChooserDialog::ChooserDialog(QWidget* parent)
     grid_->setIconSize(QSize(PictureWidth, PictureHeight));
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setItemDelegate(new ChooserItemDelegate(grid_));
     auto* hint = new QLabel(QCoreApplication::translate("ChooserDialog",
                                                         "Valitse kenttä nuolinäppäimillä ja lataa se Enterillä tai "
                                                         "kaksoisnapsautuksella. Esc sulkee valitsimen."),
@@ -103,6 +106,20 @@ QListWidgetItem* ChooserDialog::addField(const QString& path, const QString& tex
 
 void ChooserDialog::setPicture(QListWidgetItem* item, const QIcon& picture) {
     item->setIcon(picture);
+}
+
+void ChooserDialog::setShortest(QListWidgetItem* item, const QString& line, bool marked) {
+    if (shortestOf(item) == line && markedOf(item) == marked) return;
+    item->setData(ChooserItemDelegate::ShortestRole, line);
+    item->setData(ChooserItemDelegate::MarkRole, marked);
+}
+
+QString ChooserDialog::shortestOf(const QListWidgetItem* item) {
+    return item->data(ChooserItemDelegate::ShortestRole).toString();
+}
+
+bool ChooserDialog::markedOf(const QListWidgetItem* item) {
+    return item->data(ChooserItemDelegate::MarkRole).toBool();
 }
 
 QString ChooserDialog::current() const {

@@ -24,6 +24,11 @@ public:
     // A field file, its picture to come; `path` is what choosing it gives.
     QListWidgetItem* addField(const QString& path, const QString& text);
     void setPicture(QListWidgetItem* item, const QIcon& picture);
+    // The line under a field's text about its shortest win (empty for none),
+    // and whether it was won in the fewest ticks there are: a star on its picture.
+    void setShortest(QListWidgetItem* item, const QString& line, bool marked);
+    static QString shortestOf(const QListWidgetItem* item);
+    static bool markedOf(const QListWidgetItem* item);
 
     QListWidget* grid() const { return grid_; }
     // The path of the field chosen now; empty while none is.

@@ -19,6 +19,8 @@
 
 #include "media/FieldFolders.h"
 #include "ui/ChooserDialog.h"
+#include "ui/RecordsText.h"
+#include "ui/ShortestFace.h"
 #include "ui/Translation.h"
 #include "ui/WindowLook.h"
 
@@ -188,9 +190,52 @@ void ChooserFace::describe(const Shown& shown) {
         if (icon.isNull()) icon = QIcon(QPixmap::fromImage(summary.picture));
         dialog_->setPicture(shown.item, icon);
         shown.item->setToolTip(shown.path + QLatin1Char('\n') + summary.verdict);
+        describeShortest(shown, summary);
     }
     shown.item->setText(lines.join(QLatin1Char('\n')));
     dialog_->updateWatch();
+}
+
+void ChooserFace::describeShortest(const Shown& shown, const fieldPictures::Summary& summary) {
+    if (shortest_ == nullptr) return;
+    // Known from the library or what is kept, or else sought in the background.
+    shortest_->want(summary.recordKey, summary.fieldBytes);
+    const kiemurala::FieldShortest* shortest = shortest_->known(summary.recordKey);
+    const auto records = records_.find(summary.recordKey);
+    const bool marked = shortest != nullptr && shortest->kind == kiemurala::ShortestKind::Shortest &&
+                        records != records_.end() && records->second.best &&
+                        records->second.best->ticks <= shortest->ticks;
+    dialog_->setShortest(shown.item, shortestLine(shortest, shortest_->seeking(summary.recordKey), marked), marked);
+}
+
+QString ChooserFace::shortestLine(const kiemurala::FieldShortest* shortest, bool seeking, bool marked) {
+    const kiemurala::ShortestKind kind = shortest != nullptr ? shortest->kind : kiemurala::ShortestKind::Unknown;
+    switch (kind) {
+        case kiemurala::ShortestKind::Shortest:
+            return (marked ? QCoreApplication::translate("ChooserFace", "★ Lyhin mahdollinen: %1")
+                           : QCoreApplication::translate("ChooserFace", "Lyhin mahdollinen: %1"))
+                .arg(recordsText::ticks(shortest->ticks));
+        case kiemurala::ShortestKind::Found:
+            return QCoreApplication::translate("ChooserFace", "Lyhin löydetty: %1")
+                .arg(recordsText::ticks(shortest->ticks));
+        case kiemurala::ShortestKind::CannotBeWon:
+            return QCoreApplication::translate("ChooserFace", "Ratkaisija: ei voitettavissa");
+        case kiemurala::ShortestKind::Undecided:
+            if (!seeking) return QCoreApplication::translate("ChooserFace", "Lyhin: ratkaisematta");
+            break;
+        case kiemurala::ShortestKind::Unknown:
+            break;
+    }
+    return seeking ? QCoreApplication::translate("ChooserFace", "Lyhintä etsitään…") : QString();
+}
+
+void ChooserFace::shortestChanged(const std::string& key) {
+    if (!dialog_) return;
+    for (const Shown& shown : shown_) {
+        const auto cached = cache_.find(shown.path);
+        if (cached != cache_.end() && cached->second.readable() && cached->second.recordKey == key)
+            describeShortest(shown, cached->second);
+    }
 }
 
 void ChooserFace::takePictures() {

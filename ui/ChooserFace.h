@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "editor/LibraryIndex.h"
+#include "records/FieldShortest.h"
 #include "records/GameRecord.h"
 #include "ui/ChooserDialog.h"
 #include "ui/FieldPictures.h"
 
 class QListWidgetItem;
 class QPushButton;
+class ShortestFace;
 class QTimer;
 class QWidget;
 
@@ -25,6 +27,9 @@ class QWidget;
 // each; choosing one loads it as "Lataa..." does once its dialog has given the
 // file. It opens at the field last loaded (remembered across runs), and after
 // a won game on a library field the load dialog offers the library's next one.
+// Under each field's text a line tells its shortest win, proven or only found
+// (ShortestFace, which solves the player's own fields in the background), and
+// a star marks a field won in the fewest ticks there are.
 class ChooserFace : public QObject {
     Q_OBJECT
 public:
@@ -75,6 +80,13 @@ public:
     // The game was won: on a library field, the load dialog that follows offers the next one.
     void gameWon();
     void recordsKnown(const kiemurala::FieldRecords& records);
+    // Where the fields' shortest wins are known and sought.
+    void setShortest(ShortestFace* shortest) { shortest_ = shortest; }
+    // What is known of a field's shortest has changed.
+    void shortestChanged(const std::string& key);
+
+    // The line under a field's text about its shortest win, and whether it is marked.
+    static QString shortestLine(const kiemurala::FieldShortest* shortest, bool seeking, bool marked);
 
     // The field the chooser opens at.
     QString startField() const;
@@ -91,6 +103,7 @@ private:
     void fill(ChooserDialog& dialog);
     void takePictures();
     void describe(const Shown& shown);
+    void describeShortest(const Shown& shown, const fieldPictures::Summary& summary);
     fieldPictures::Job jobFor(const QString& path) const;
     // The best recorded game of a field shown, if one is known: its keys.
     const kiemurala::BestWin* bestOf(const QString& path) const;
@@ -110,6 +123,7 @@ private:
     // The pictures as the grid shows them, made once on the window's thread.
     std::unordered_map<QString, QIcon> icons_;
     std::unordered_map<std::string, kiemurala::FieldRecords> records_;
+    ShortestFace* shortest_ = nullptr;
 
     // The file last loaded, the window's key right after, and the file the game under way is played on.
     QString lastLoaded_;

@@ -6,11 +6,13 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "editor/FieldFile.h"
 #include "records/RecordKey.h"
 #include "records/RecordsWorker.h"
 #include "ui/FieldCanvas.h"
 #include "ui/FindingsPanel.h"
 #include "ui/RecordsText.h"
+#include "ui/ShortestFace.h"
 #include "ui/SpinEdit.h"
 #include "ui/Translation.h"
 
@@ -18,6 +20,17 @@ namespace {
 
 QColor recordsColour() {
     return QColor(0, 0, 128);
+}
+
+// A line under the length display, shown only when it has something to say.
+QLabel* lineUnderLength(FieldCanvas* canvas, const QString& name, int top) {
+    auto* line = new QLabel(canvas);
+    line->setObjectName(name);
+    line->move(RecordsFace::PlayLineLeft, top);
+    line->setFocusPolicy(Qt::NoFocus);
+    line->setAttribute(Qt::WA_TransparentForMouseEvents);
+    line->hide();
+    return line;
 }
 
 }  // namespace
@@ -31,12 +44,8 @@ RecordsFace::RecordsFace(FieldCanvas* canvas, const kiemurala::Game& game, SpinE
       interval_(interval),
       panel_(panel),
       path_(std::move(databasePath)) {
-    playLine_ = new QLabel(canvas);
-    playLine_->setObjectName(QStringLiteral("RecordsPlayLine"));
-    playLine_->move(PlayLineLeft, PlayLineTop);
-    playLine_->setFocusPolicy(Qt::NoFocus);
-    playLine_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    playLine_->hide();
+    playLine_ = lineUnderLength(canvas, QStringLiteral("RecordsPlayLine"), PlayLineTop);
+    shortestLine_ = lineUnderLength(canvas, QStringLiteral("RecordsShortestLine"), ShortestLineTop);
     poll_ = new QTimer(this);
     poll_->setInterval(PollMs);
     connect(poll_, &QTimer::timeout, this, &RecordsFace::takeNews);
@@ -84,18 +93,35 @@ void RecordsFace::lookUpMany(std::vector<std::string> keys) {
     handedOver();
 }
 
+void RecordsFace::lookUpShortest(std::vector<std::string> keys) {
+    if (keys.empty()) return;
+    ++asked_;
+    worker().lookUpShortest(std::move(keys));
+    handedOver();
+}
+
+void RecordsFace::keepShortest(kiemurala::FieldShortest answer) {
+    ++keeping_;
+    worker().keepShortest(std::move(answer));
+    handedOver();
+}
+
 // --- A game ----------------------------------------------------------------
 
 void RecordsFace::gameStarting() {
     Playing playing;
-    playing.record.field = currentKey();
+    // As currentKey() makes it, the field's bytes kept for its shortest.
+    playBytes_ = kiemurala::FieldFile::write(game_.field(), winLength_->value(), interval_->value());
+    playing.record.field = kiemurala::recordKey(playBytes_);
     playing.record.started = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
     playing.record.winLength = winLength_->value();
     playing.record.intervalMs = interval_->value();
     playing.route.start();
     playKey_ = playing.record.field;
     playing_ = std::move(playing);
+    wonTicks_.reset();
     showPlayLine();
+    showShortestLine();
     // Another game may have written a better one meanwhile.
     ask(playKey_);
 }
@@ -107,7 +133,9 @@ void RecordsFace::hintShown() {
 void RecordsFace::notAGame() {
     playing_.reset();
     playKey_.clear();
+    wonTicks_.reset();
     showPlayLine();
+    showShortestLine();
 }
 
 void RecordsFace::movementTick() {
@@ -127,6 +155,10 @@ void RecordsFace::gameWon() {
         playLine_->setText(recordsText::newBestLine(playing_->route.ticks(), playing_->record.intervalMs, best));
     }
     showPlayLine();
+    // How the win compares with the shortest: known, or sought before anything else.
+    wonTicks_ = playing_->route.ticks();
+    if (shortest_ != nullptr) shortest_->want(playKey_, playBytes_, true);
+    showShortestLine();
 }
 
 void RecordsFace::gameOver() {
@@ -151,8 +183,12 @@ void RecordsFace::gameOver() {
 
 void RecordsFace::setEditorMode(bool editor) {
     editorMode_ = editor;
-    if (editor) playKey_.clear();
+    if (editor) {
+        playKey_.clear();
+        wonTicks_.reset();
+    }
     showPlayLine();
+    showShortestLine();
     fieldMayHaveChanged();
 }
 
@@ -192,14 +228,33 @@ void RecordsFace::showPlayLine() {
         playLine_->hide();
         return;
     }
+    showUnderLength(playLine_);
+}
+
+void RecordsFace::showShortestLine() {
+    if (editorMode_ || playKey_.empty() || !wonTicks_) {
+        shortestLine_->hide();
+        return;
+    }
+    shortestLine_->setText(recordsText::shortestLine(*wonTicks_,
+                                                     shortest_ != nullptr ? shortest_->known(playKey_) : nullptr,
+                                                     shortest_ != nullptr && shortest_->seeking(playKey_)));
+    showUnderLength(shortestLine_);
+}
+
+void RecordsFace::shortestChanged(const std::string& key) {
+    if (key == playKey_) showShortestLine();
+}
+
+void RecordsFace::showUnderLength(QLabel* line) {
     // Readable on the black of a death and the purple of a win too.
-    QPalette palette = playLine_->palette();
+    QPalette palette = line->palette();
     palette.setColor(QPalette::WindowText, canvas_->background().lightness() < 100
                                                ? QColor(Qt::white)
                                                : canvas_->palette().color(QPalette::WindowText));
-    playLine_->setPalette(palette);
-    playLine_->adjustSize();
-    playLine_->show();
+    line->setPalette(palette);
+    line->adjustSize();
+    line->show();
 }
 
 void RecordsFace::takeNews() {
@@ -208,6 +263,9 @@ void RecordsFace::takeNews() {
     if (news.empty()) return;
     asked_ -= static_cast<int>(news.lookUpsAnswered);
     recording_ -= static_cast<int>(news.gamesTaken);
+    keeping_ -= static_cast<int>(news.shortestTaken);
+    for (const kiemurala::FieldShortest& shortest : news.shortest)
+        if (onShortest) onShortest(shortest);
     for (kiemurala::FieldRecords& records : news.records) {
         if (onRecords) onRecords(records);
         known_[records.field] = std::move(records);

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <algorithm>
+#include <limits>
 
 namespace recordsText {
 
@@ -60,6 +62,43 @@ QString newBestLine(std::int64_t ticksPlayed, std::int32_t intervalMs, const kie
     return before != nullptr
                ? QCoreApplication::translate("RecordsText", "Uusi ennätys: %1 (ennen %2)").arg(time).arg(before->ticks)
                : QCoreApplication::translate("RecordsText", "Uusi ennätys: %1").arg(time);
+}
+
+QString shortestLine(std::int64_t ticksPlayed, const kiemurala::FieldShortest* shortest, bool seeking) {
+    const int n = static_cast<int>(std::min<std::int64_t>(ticksPlayed, std::numeric_limits<int>::max()));
+    const kiemurala::ShortestKind kind = shortest != nullptr ? shortest->kind : kiemurala::ShortestKind::Unknown;
+    switch (kind) {
+        case kiemurala::ShortestKind::Shortest:
+            // Never fewer than the proven shortest; were it so, the win is the shortest all the same.
+            if (ticksPlayed <= shortest->ticks)
+                return QCoreApplication::translate("RecordsText", "Voitit %n tikissä: lyhyemmin ei voi voittaa!",
+                                                   nullptr, n);
+            return QCoreApplication::translate("RecordsText", "Voitit %n tikissä; lyhin mahdollinen on %1.", nullptr, n)
+                .arg(shortest->ticks);
+        case kiemurala::ShortestKind::Found:
+            if (ticksPlayed < shortest->ticks)
+                return QCoreApplication::translate(
+                           "RecordsText", "Voitit %n tikissä, lyhyemmin kuin ratkaisijan lyhin löydetty reitti (%1).",
+                           nullptr, n)
+                    .arg(shortest->ticks);
+            if (ticksPlayed == shortest->ticks)
+                return QCoreApplication::translate(
+                    "RecordsText", "Voitit %n tikissä, yhtä lyhyesti kuin ratkaisijan lyhin löydetty reitti.", nullptr,
+                    n);
+            return QCoreApplication::translate(
+                       "RecordsText",
+                       "Voitit %n tikissä; ratkaisijan lyhin löydetty reitti on %1, lyhintä mahdollista ei tiedetä.",
+                       nullptr, n)
+                .arg(shortest->ticks);
+        case kiemurala::ShortestKind::CannotBeWon:
+        case kiemurala::ShortestKind::Undecided:
+        case kiemurala::ShortestKind::Unknown:
+            break;
+    }
+    return seeking ? QCoreApplication::translate("RecordsText",
+                                                 "Voitit %n tikissä; ratkaisija etsii lyhintä mahdollista…", nullptr, n)
+                   : QCoreApplication::translate("RecordsText", "Voitit %n tikissä; lyhintä mahdollista ei tiedetä.",
+                                                 nullptr, n);
 }
 
 QString cannotWriteLine() {

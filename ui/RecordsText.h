@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "records/FieldShortest.h"
 #include "records/GameRecord.h"
 
 // The records' words in the window, in Finnish.
@@ -24,6 +25,12 @@ QString bestLine(const kiemurala::BestWin& best);
 // after a win that beats it "Uusi ennätys: 120 tikkiä eli 24,0 s (ennen 143)".
 QString playLine(const kiemurala::BestWin& best);
 QString newBestLine(std::int64_t ticks, std::int32_t intervalMs, const kiemurala::BestWin* before);
+
+// After a win, the line under the records' line: how the win compares with the
+// field's shortest, "Voitit 74 tikissä; lyhin mahdollinen on 68.", or "Voitit 68
+// tikissä: lyhyemmin ei voi voittaa!"; with a shortest only found, not proven,
+// the win is held to that; `seeking` while nothing is known and the solver is at it.
+QString shortestLine(std::int64_t ticks, const kiemurala::FieldShortest* shortest, bool seeking);
 
 // Once, when games cannot be written: a read-only or full disk.
 QString cannotWriteLine();

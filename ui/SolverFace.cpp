@@ -73,6 +73,11 @@ const kiemurala::SolveResult* SolverFace::answer() const {
     return answer_ && answeredField_ == wanted_ && !wanted_.empty() ? &*answer_ : nullptr;
 }
 
+const std::string& SolverFace::answeredField() const {
+    static const std::string none;
+    return answer() != nullptr ? answeredField_ : none;
+}
+
 bool SolverFace::working() const {
     return pause_->isActive() || runner_->waiting();
 }

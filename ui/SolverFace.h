@@ -58,6 +58,8 @@ public:
     QString line() const { return line_; }
     // The answer for the field as it stands, once the solver has given it.
     const kiemurala::SolveResult* answer() const;
+    // The field, as a save writes it, that answer() is for; empty while there is none.
+    const std::string& answeredField() const;
     // A change waits for its pause, or a search runs.
     bool working() const;
 

@@ -33,6 +33,7 @@
 #include "ui/PauseFace.h"
 #include "ui/RecordsFace.h"
 #include "ui/ReplayFace.h"
+#include "ui/ShortestFace.h"
 #include "ui/SolverFace.h"
 #include "ui/Translation.h"
 #include "ui/WindowLook.h"
@@ -148,6 +149,17 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this), editor_(game_, 
              replays_->save(bytes, kiemurala::readRoute(route).route, name, comments);
          }});
     records_->onRecords = [this](const kiemurala::FieldRecords& records) { chooser_->recordsKnown(records); };
+    shortest_ = new ShortestFace(
+        this, {.lookUp = [this](std::vector<std::string> keys) { records_->lookUpShortest(std::move(keys)); },
+               .keep = [this](kiemurala::FieldShortest answer) { records_->keepShortest(std::move(answer)); },
+               .changed =
+                   [this](const std::string& key) {
+                       chooser_->shortestChanged(key);
+                       records_->shortestChanged(key);
+                   }});
+    records_->onShortest = [this](const kiemurala::FieldShortest& kept) { shortest_->kept(kept); };
+    records_->setShortest(shortest_);
+    chooser_->setShortest(shortest_);
     focus_->watchAccessKeys(chooser_->button());
     demo_ = new DemoFace(this, *this, canvas_, PituusLabel,
                          {[this] { return editorMode(); }, [this] { return game_.state().Aanet; },
@@ -225,6 +237,11 @@ kiemurala::PaletteKind TForm1::paletteDown() const {
 }
 
 void TForm1::Button1Click() {
+    // What the editor's solver answered for the very field played, should its shortest be wanted after a win.
+    if (const kiemurala::SolveResult* answer = solver_->answer();
+        answer != nullptr &&
+        solver_->answeredField() == kiemurala::FieldFile::write(game_.field(), SpinEdit1->value(), SpinEdit2->value()))
+        shortest_->heard(records_->currentKey(), *answer, solver_->runner().options());
     records_->gameStarting();
     chooser_->gameStarting();
     coach_->gameStarting();
@@ -319,6 +336,7 @@ kiemurala::NewGameAnswer TForm1::askNewGame() {
     refresh();
     coach_->gameOver();
     records_->gameOver();
+    shortest_->gameOver();
     const bool retry = boxes::askNewGame(this);
     restoreFocus();
     return retry ? kiemurala::NewGameAnswer::Retry : kiemurala::NewGameAnswer::Cancel;
@@ -327,6 +345,7 @@ kiemurala::NewGameAnswer TForm1::askNewGame() {
 void TForm1::showWin() {
     refresh();
     coach_->gameOver();
+    shortest_->gameOver();
     records_->gameWon();
     chooser_->gameWon();
     boxes::showWin(this);
@@ -356,6 +375,7 @@ void TForm1::setEditorControlsVisible(bool visible) {
     solver_->setEditorMode(visible);
     coach_->setEditorMode(visible);
     chooser_->setEditorMode(visible);
+    shortest_->setEditorMode(visible);
     codes_->setEditorMode(visible);
     history_->showHints();
 }

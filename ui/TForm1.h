@@ -28,6 +28,7 @@ class ManualFace;
 class PauseFace;
 class RecordsFace;
 class ReplayFace;
+class ShortestFace;
 class SolverFace;
 
 // The main window `Form1`: the field editor and the play field in one. It is
@@ -111,6 +112,7 @@ public:
     QLabel* redoHint() const;
     PauseFace* pause() const { return pause_; }
     ChooserFace* chooser() const { return chooser_; }
+    ShortestFace* shortest() const { return shortest_; }
     CoachFace* coach() const { return coach_; }
     GameClock* clock() const { return clock_; }
     FieldFilesFace* files() const { return files_; }
@@ -152,6 +154,7 @@ private:
     SolverFace* solver_ = nullptr;
     DemoFace* demo_ = nullptr;
     ChooserFace* chooser_ = nullptr;
+    ShortestFace* shortest_ = nullptr;
     GeneratorFace* generator_ = nullptr;
     CoachFace* coach_ = nullptr;
     ManualFace* manual_ = nullptr;

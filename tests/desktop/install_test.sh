@@ -59,6 +59,7 @@ expected_files() {
     done
     (cd "$SOURCE/assets" && find tallennukset -maxdepth 1 -type f -name '*.kmu') | sed 's|^|share/kiemurala/|'
     echo "share/kiemurala/tallennukset/kentat.txt"
+    echo "share/kiemurala/tallennukset/lyhimmat.txt"
     # The player's manual that F1 shows, and its pictures, laid out as in docs/.
     echo "share/help/C/kiemurala/manual/fi.md"
     echo "share/help/C/kiemurala/manual/en.md"
@@ -76,8 +77,9 @@ scenario_layout() {
         [ "$file" = bin/kiemurala ] && continue
         [ ! -x "$PREFIX/$file" ] || fail "$file is executable"
     done < "$WORK/installed"
-    # The samples and the library's index are the committed ones, byte for byte.
-    for file in "$SOURCE"/assets/tallennukset/*.kmu "$SOURCE"/assets/tallennukset/kentat.txt; do
+    # The samples, the library's index and its shortest wins are the committed ones, byte for byte.
+    for file in "$SOURCE"/assets/tallennukset/*.kmu "$SOURCE"/assets/tallennukset/kentat.txt \
+        "$SOURCE"/assets/tallennukset/lyhimmat.txt; do
         cmp -s "$file" "$PREFIX/share/kiemurala/tallennukset/$(basename "$file")" || fail "$(basename "$file") differs"
     done
     for file in "$SOURCE"/docs/manual/fi.md "$SOURCE"/docs/manual/en.md "$SOURCE"/docs/*.png; do

@@ -82,7 +82,8 @@ awk '$1 !~ /^d/ { sub(/^\.\//, "/", $6); print $6 }' "$WORK/listing" | LC_ALL=C 
 comm -23 "$WORK/wanted" "$WORK/files" > "$WORK/missing"
 [ ! -s "$WORK/missing" ] || fail "missing from the package: $(cat "$WORK/missing")"
 comm -13 "$WORK/wanted" "$WORK/files" > "$WORK/extra"
-grep -v -x -e "$DATA/tallennukset/[^/]*\\.kmu" -e "$DATA/tallennukset/kentat\\.txt" "$WORK/extra" > "$WORK/unexpected" || true
+grep -v -x -e "$DATA/tallennukset/[^/]*\\.kmu" -e "$DATA/tallennukset/kentat\\.txt" -e "$DATA/tallennukset/lyhimmat\\.txt" \
+    "$WORK/extra" > "$WORK/unexpected" || true
 [ ! -s "$WORK/unexpected" ] || fail "unexpected files in the package: $(cat "$WORK/unexpected")"
 [ -s "$WORK/extra" ] || fail "no sample field in the package"
 grep -q '^-rwxr-xr-x root/root .* \./usr/games/kiemurala$' "$WORK/listing" || fail "the program is not an executable owned by root"

@@ -21,8 +21,9 @@ namespace {
 using testing::bytesOf;
 using testing::fieldKey;
 using testing::gameOn;
-using testing::routeOf;
 using testing::RawDatabase;
+using testing::routeOf;
+using testing::shortestOf;
 using testing::SmallDisk;
 using testing::writeBytes;
 
@@ -39,7 +40,14 @@ protected:
         EXPECT_TRUE(found.has_value());
         return found && found->size() == 1 ? found->front() : FieldRecords{};
     }
+    static FieldShortest shortestKept(RecordsStore& store, const std::string& field) {
+        const auto found = store.lookUpShortest({field});
+        EXPECT_TRUE(found.has_value());
+        return found && found->size() == 1 ? found->front() : FieldShortest{};
+    }
 };
+
+using K = ShortestKind;
 
 TEST(RecordsStorePath, IsInThePlayersDataFolder) {
     EXPECT_EQ(RecordsStore::defaultPath(),
@@ -157,6 +165,89 @@ TEST_F(RecordsStoreTest, KeepsWhetherTheCoachShowedAHint) {
     EXPECT_EQ(raw.column(QStringLiteral("SELECT hinted FROM games ORDER BY id")), (QStringList{"0", "1", "0"}));
 }
 
+TEST_F(RecordsStoreTest, AVersion2DatabaseGainsTheShortestTableAndKeepsItsGames) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path()).absolutePath()));
+    {
+        // As the game of version 2 left it: a hinted win.
+        RawDatabase raw(path());
+        for (const Migration& migration : schemaMigrations()) {
+            if (migration.version > 2) break;
+            for (const char* statement : migration.statements) ASSERT_EQ(raw.exec(QString::fromUtf8(statement)), "");
+        }
+        ASSERT_EQ(raw.exec(QStringLiteral("PRAGMA user_version = 2")), "");
+        ASSERT_EQ(raw.exec(QStringLiteral("INSERT INTO games (field, started, outcome, ticks, length, win_length,"
+                                          " interval_ms, route, hinted) VALUES ('%1', '2026-01-02T03:04:05.006Z',"
+                                          " 'won', 77, 19, 19, 200, '5: 2\n', 1)")
+                               .arg(QString::fromStdString(fieldKey(1)))),
+                  "");
+        EXPECT_EQ(raw.value(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'shortest'")), "0");
+    }
+    {
+        // Reading migrates too, and the table starts empty.
+        RecordsStore store(path());
+        EXPECT_EQ(shortestKept(store, fieldKey(1)), unknownShortest(fieldKey(1)));
+        EXPECT_EQ(recordsOf(store, fieldKey(1)),
+                  (FieldRecords{fieldKey(1), 1, 1, BestWin{77, 200, "2026-01-02T03:04:05.006Z", "5: 2\n"}}));
+        ASSERT_EQ(store.keepShortest(shortestOf(fieldKey(1), K::Shortest, 68)).status, StoreStatus::Written);
+    }
+    RawDatabase raw(path());
+    EXPECT_EQ(raw.number(QStringLiteral("PRAGMA user_version")), 3);
+    EXPECT_EQ(
+        raw.column(QStringLiteral("SELECT name FROM pragma_table_info('shortest') ORDER BY cid")),
+        (QStringList{"field", "answer", "ticks", "route", "state_budget", "memory_budget", "time_limit_ms", "solved"}));
+    EXPECT_EQ(raw.column(QStringLiteral("SELECT field || '|' || outcome || '|' || ticks || '|' || hinted FROM games")),
+              QStringList{QString::fromStdString(fieldKey(1)) + QStringLiteral("|won|77|1")});
+    EXPECT_EQ(
+        raw.column(QStringLiteral("SELECT answer || '|' || ticks || '|' || route || '|' || state_budget || '|'"
+                                  " || memory_budget || '|' || time_limit_ms || '|' || solved FROM shortest")),
+        QStringList{QStringLiteral("shortest|68|0: 2\n34: 46\n|16000000|419430400|30000|2026-12-17T12:00:00.000Z")});
+}
+
+TEST_F(RecordsStoreTest, KeepsEachFieldsShortestAndReadsItBack) {
+    RecordsStore store(path());
+    // Nothing kept yet, and looking makes no file.
+    EXPECT_EQ(store.lookUpShortest({fieldKey(1), fieldKey(2)}),
+              (std::vector<FieldShortest>{unknownShortest(fieldKey(1)), unknownShortest(fieldKey(2))}));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(path()).absolutePath()));
+
+    ASSERT_EQ(store.keepShortest(shortestOf(fieldKey(1), K::Found, 80, 100, 5)).status, StoreStatus::Written);
+    ASSERT_EQ(store.keepShortest(shortestOf(fieldKey(2), K::CannotBeWon, 0, 100, 5)).status, StoreStatus::Written);
+    EXPECT_EQ(shortestKept(store, fieldKey(1)), shortestOf(fieldKey(1), K::Found, 80, 100, 5));
+    EXPECT_EQ(shortestKept(store, fieldKey(2)), shortestOf(fieldKey(2), K::CannotBeWon, 0, 100, 5));
+    EXPECT_EQ(recordsOf(store, fieldKey(1)).played, 0) << "no game is made of it";
+
+    // Each answer meets the one kept as mergeShortest says.
+    ASSERT_EQ(store.keepShortest(shortestOf(fieldKey(1), K::Undecided, 0, 200, 30, "2026-12-18T00:00:00.000Z")).status,
+              StoreStatus::Written);
+    EXPECT_EQ(shortestKept(store, fieldKey(1)),
+              shortestOf(fieldKey(1), K::Found, 80, 200, 30, "2026-12-18T00:00:00.000Z"));
+    ASSERT_EQ(store.keepShortest(shortestOf(fieldKey(1), K::Shortest, 78)).status, StoreStatus::Written);
+    EXPECT_EQ(shortestKept(store, fieldKey(1)), shortestOf(fieldKey(1), K::Shortest, 78));
+    ASSERT_EQ(store.keepShortest(shortestOf(fieldKey(1), K::Found, 70, 999'000'000, 999)).status, StoreStatus::Written);
+    EXPECT_EQ(shortestKept(store, fieldKey(1)), shortestOf(fieldKey(1), K::Shortest, 78)) << "a proof stays";
+    ASSERT_EQ(store.keepShortest(shortestOf(fieldKey(2), K::Found, 10)).status, StoreStatus::Written);
+    EXPECT_EQ(shortestKept(store, fieldKey(2)).kind, K::CannotBeWon);
+
+    RawDatabase raw(path());
+    EXPECT_EQ(raw.column(QStringLiteral("SELECT answer || '|' || COALESCE(ticks, 'null') || '|' ||"
+                                        " COALESCE(route, 'null') FROM shortest ORDER BY field")),
+              (QStringList{QStringLiteral("shortest|78|0: 2\n39: 46\n"), QStringLiteral("cannot|null|null")}));
+}
+
+TEST_F(RecordsStoreTest, AnAnswerOfANewerGamesOwnKindIsLeftAsItIs) {
+    RecordsStore store(path());
+    ASSERT_EQ(store.keepShortest(shortestOf(fieldKey(1), K::Found, 80)).status, StoreStatus::Written);
+    {
+        RawDatabase raw(path());
+        ASSERT_EQ(raw.exec(QStringLiteral("UPDATE shortest SET answer = 'approximate'")), "");
+    }
+    EXPECT_EQ(shortestKept(store, fieldKey(1)), unknownShortest(fieldKey(1)));
+    ASSERT_EQ(store.keepShortest(shortestOf(fieldKey(1), K::Shortest, 70)).status, StoreStatus::Written);
+    RawDatabase raw(path());
+    EXPECT_EQ(raw.column(QStringLiteral("SELECT answer || '|' || ticks FROM shortest")),
+              QStringList{QStringLiteral("approximate|80")});
+}
+
 INSTANTIATE_TEST_SUITE_P(EachVersion, MigrationTest, ::testing::Range(0, schemaVersion() + 1),
                          [](const auto& info) { return "from_version_" + std::to_string(info.param); });
 
@@ -250,6 +341,30 @@ TEST_P(DamagedFileTest, IsMovedAsideWithTheDateAndANewOneStarted) {
     EXPECT_TRUE(bytesOf(secondAside.front()) == damaged);
     EXPECT_TRUE(bytesOf(aside.front()) == damaged);
     EXPECT_EQ(recordsOf(again, fieldKey(1)), (FieldRecords{fieldKey(1), 1, 0, std::nullopt}));
+}
+
+TEST_P(DamagedFileTest, IsMovedAsideWhenTheShortestIsLookedUpOrKeptToo) {
+    const QByteArray damaged = GetParam().make(folder.filePath(QStringLiteral("scratch.sqlite")));
+    ASSERT_FALSE(damaged.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path()).absolutePath()));
+    ASSERT_TRUE(writeBytes(path(), damaged));
+    {
+        RecordsStore store(path());
+        EXPECT_EQ(shortestKept(store, fieldKey(1)), unknownShortest(fieldKey(1)));
+        ASSERT_EQ(store.takeMovedAside().size(), 1u);
+        EXPECT_FALSE(QFileInfo::exists(path()));
+        ASSERT_EQ(store.keepShortest(shortestOf(fieldKey(1), K::Shortest, 50)).status, StoreStatus::Written);
+        EXPECT_EQ(shortestKept(store, fieldKey(1)), shortestOf(fieldKey(1), K::Shortest, 50));
+    }
+    // Found by a keep this time: the answer goes into a new file.
+    ASSERT_TRUE(writeBytes(path(), damaged));
+    RecordsStore again(path());
+    ASSERT_EQ(again.keepShortest(shortestOf(fieldKey(2), K::Found, 60)).status, StoreStatus::Written);
+    const std::vector<QString> aside = again.takeMovedAside();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(bytesOf(aside.front()) == damaged);
+    EXPECT_EQ(shortestKept(again, fieldKey(2)), shortestOf(fieldKey(2), K::Found, 60));
+    EXPECT_EQ(shortestKept(again, fieldKey(1)), unknownShortest(fieldKey(1)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedFileTest,
@@ -346,6 +461,21 @@ TEST_F(RecordsStoreTest, ALockHeldLongerIsGivenUpAndTheGamesCanBeWrittenLater) {
     EXPECT_EQ(recordsOf(store, fieldKey(1)).played, 3);
 }
 
+TEST_F(RecordsStoreTest, AShortestAnswerWaitsForALockAsAGameDoesAndIsReadMeanwhile) {
+    RecordsStore store(path());
+    ASSERT_EQ(store.keepShortest(shortestOf(fieldKey(1), K::Found, 80)).status, StoreStatus::Written);
+    LockHolder other(path());
+    ASSERT_TRUE(other.holds());
+    const auto before = std::chrono::steady_clock::now();
+    const StoreResult locked = store.keepShortest(shortestOf(fieldKey(1), K::Shortest, 70));
+    EXPECT_EQ(locked.status, StoreStatus::Locked) << locked.error;
+    EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(RecordsStore::LockWaitMs * 9 / 10));
+    EXPECT_EQ(shortestKept(store, fieldKey(1)), shortestOf(fieldKey(1), K::Found, 80));
+    other.letGo();
+    ASSERT_EQ(store.keepShortest(shortestOf(fieldKey(1), K::Shortest, 70)).status, StoreStatus::Written);
+    EXPECT_EQ(shortestKept(store, fieldKey(1)).kind, K::Shortest);
+}
+
 TEST_F(RecordsStoreTest, TwoWritersAtOnceLoseNoGame) {
     // Both start before the file exists, as two games ending their first game together.
     constexpr int GamesEach = 150;
@@ -394,6 +524,51 @@ TEST(RecordsStoreDisk, AReadOnlyFolderCannotBeWrittenAndFindsNoGames) {
     if (!disk) ::chmod(QFile::encodeName(folder).constData(), 0755);
 }
 
+TEST(RecordsStoreDisk, AReadOnlyFolderKeepsNoShortestAndFindsNone) {
+    std::unique_ptr<SmallDisk> disk;
+    QTemporaryDir plain;
+    QString folder = plain.path();
+    if (::geteuid() == 0) {
+        disk = std::make_unique<SmallDisk>("size=64k");
+        if (!disk->mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << disk->error();
+        ASSERT_TRUE(disk->remount(true));
+        folder = disk->root();
+    } else {
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    }
+    const QString path = folder + QStringLiteral("/kiemurala/kiemurala.sqlite");
+    RecordsStore store(path);
+    const StoreResult result = store.keepShortest(shortestOf(fieldKey(1), K::Shortest, 40));
+    EXPECT_EQ(result.status, StoreStatus::Unwritable) << result.error;
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(store.lookUpShortest({fieldKey(1)}), (std::vector<FieldShortest>{unknownShortest(fieldKey(1))}));
+    if (!disk) ::chmod(QFile::encodeName(folder).constData(), 0755);
+}
+
+TEST(RecordsStoreDisk, ADiskThatTurnsReadOnlyKeepsItsShortestReadable) {
+    if (::geteuid() != 0) GTEST_SKIP() << "turning a disk read-only needs root (CI runs the tests as root)";
+    SmallDisk disk("size=256k");
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << disk.error();
+    const QString path = disk.path(QStringLiteral("kiemurala.sqlite"));
+    {
+        RecordsStore first(path);
+        ASSERT_EQ(first.keepShortest(shortestOf(fieldKey(1), K::Found, 90)).status, StoreStatus::Written);
+    }
+    ASSERT_TRUE(disk.remount(true));
+    {
+        RecordsStore store(path);
+        const StoreResult result = store.keepShortest(shortestOf(fieldKey(1), K::Shortest, 80));
+        EXPECT_EQ(result.status, StoreStatus::Unwritable) << result.error;
+        if (const auto found = store.lookUpShortest({fieldKey(1)})) {
+            EXPECT_EQ(found->front(), shortestOf(fieldKey(1), K::Found, 90));
+        }
+    }
+    ASSERT_TRUE(disk.remount(false));
+    RecordsStore store(path);
+    ASSERT_EQ(store.keepShortest(shortestOf(fieldKey(1), K::Shortest, 80)).status, StoreStatus::Written);
+    EXPECT_EQ(store.lookUpShortest({fieldKey(1)})->front(), shortestOf(fieldKey(1), K::Shortest, 80));
+}
+
 TEST(RecordsStoreDisk, ADiskThatTurnsReadOnlyKeepsItsGamesReadable) {
     if (::geteuid() != 0) GTEST_SKIP() << "turning a disk read-only needs root (CI runs the tests as root)";
     SmallDisk disk("size=256k");
@@ -440,6 +615,28 @@ TEST(RecordsStoreDisk, AFullDiskCannotBeWrittenAndLosesNoGame) {
     ASSERT_EQ(store.write({longGame}).status, StoreStatus::Written);
     EXPECT_EQ(store.lookUp({fieldKey(1)})->front(),
               (FieldRecords{fieldKey(1), 2, 2, BestWin{20, 200, longGame.started, longGame.route}}));
+}
+
+TEST(RecordsStoreDisk, AFullDiskKeepsNoShortestAndLosesNothingKept) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small full disk needs root (CI runs the tests as root)";
+    SmallDisk disk("size=256k");
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << disk.error();
+    const QString path = disk.path(QStringLiteral("kiemurala.sqlite"));
+    RecordsStore store(path);
+    ASSERT_EQ(store.keepShortest(shortestOf(fieldKey(1), K::Found, 30)).status, StoreStatus::Written);
+    ASSERT_TRUE(disk.fill());
+
+    // A long route needs new pages.
+    FieldShortest longRoute = shortestOf(fieldKey(2), K::Shortest, 20);
+    for (int tick = 0; tick < 20000; ++tick) longRoute.route += std::to_string(tick) + ": 2\n";
+    const StoreResult full = store.keepShortest(longRoute);
+    EXPECT_EQ(full.status, StoreStatus::Unwritable) << full.error;
+    EXPECT_EQ(store.lookUpShortest({fieldKey(1), fieldKey(2)}),
+              (std::vector<FieldShortest>{shortestOf(fieldKey(1), K::Found, 30), unknownShortest(fieldKey(2))}));
+
+    disk.empty();
+    ASSERT_EQ(store.keepShortest(longRoute).status, StoreStatus::Written);
+    EXPECT_EQ(store.lookUpShortest({fieldKey(2)})->front(), longRoute);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "records/FieldShortest.h"
 #include "records/GameRecord.h"
 
 namespace kiemurala::testing {
@@ -39,6 +40,20 @@ inline GameRecord gameOn(std::string field, std::string outcome, std::int64_t ti
     game.intervalMs = intervalMs;
     game.route = routeOf(ticks);
     return game;
+}
+
+// An answer of the solver as it is kept: `ticks` > 0 for a route, under a budget of `states` and `seconds`.
+inline FieldShortest shortestOf(std::string field, ShortestKind kind, std::int64_t ticks = 0,
+                                std::uint64_t states = 16'000'000, std::int64_t seconds = 30,
+                                std::string solved = "2026-12-17T12:00:00.000Z") {
+    FieldShortest answer;
+    answer.field = std::move(field);
+    answer.kind = kind;
+    answer.ticks = ticks;
+    answer.route = ticks > 0 ? routeOf(ticks) : std::string();
+    answer.budget = {states, std::uint64_t{400} << 20, seconds * 1000};
+    answer.solved = std::move(solved);
+    return answer;
 }
 
 inline std::string fieldKey(int n) {

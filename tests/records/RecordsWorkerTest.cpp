@@ -19,8 +19,9 @@ namespace {
 
 using testing::fieldKey;
 using testing::gameOn;
-using testing::routeOf;
 using testing::RawDatabase;
+using testing::routeOf;
+using testing::shortestOf;
 
 const std::string Death = "KUOLEMA: Osuit omaan häntääsi";
 
@@ -60,6 +61,8 @@ private:
     }
     void add(RecordsNews news) {
         all_.records.insert(all_.records.end(), news.records.begin(), news.records.end());
+        all_.shortest.insert(all_.shortest.end(), news.shortest.begin(), news.shortest.end());
+        all_.shortestTaken += news.shortestTaken;
         all_.written += news.written;
         all_.writeTrouble = news.writeTrouble;
         all_.waiting = news.waiting;
@@ -236,6 +239,49 @@ TEST_F(RecordsWorkerTest, AnswersFollowTheGamesInTheOrderAsked) {
     for (const FieldRecords& records : asker.all().records) played.push_back(records.played);
     ASSERT_EQ(played.size(), 2u * Games);
     for (std::size_t i = 0; i < played.size(); ++i) EXPECT_EQ(played[i], static_cast<std::int64_t>(i / 2 + 1)) << i;
+}
+
+TEST_F(RecordsWorkerTest, KeepsShortestAnswersAndLooksThemUpAsValues) {
+    Asker asker(path());
+    asker.worker().lookUpShortest({fieldKey(1)});
+    ASSERT_TRUE(asker.collectUntil([](const RecordsNews& n) { return n.lookUpsAnswered == 1; }));
+    EXPECT_EQ(asker.all().shortest, std::vector<FieldShortest>{unknownShortest(fieldKey(1))});
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(path()).absolutePath())) << "looking makes no file";
+
+    FieldShortest found = shortestOf(fieldKey(1), ShortestKind::Found, 80, 100, 5);
+    asker.worker().keepShortest(found);
+    // The caller's copy is its own: changing it changes nothing kept.
+    found.ticks = 1;
+    asker.worker().keepShortest(shortestOf(fieldKey(1), ShortestKind::Undecided, 0, 200, 30));
+    asker.worker().lookUpShortest({fieldKey(2), fieldKey(1)});
+    ASSERT_TRUE(
+        asker.collectUntil([](const RecordsNews& n) { return n.shortestTaken == 2 && n.lookUpsAnswered == 2; }));
+    // After each keep the field's answer as it is kept then, and the look-up's answers last, in the order asked.
+    const FieldShortest merged = shortestOf(fieldKey(1), ShortestKind::Found, 80, 200, 30);
+    EXPECT_EQ(asker.all().shortest,
+              (std::vector<FieldShortest>{unknownShortest(fieldKey(1)),
+                                          shortestOf(fieldKey(1), ShortestKind::Found, 80, 100, 5), merged,
+                                          unknownShortest(fieldKey(2)), merged}));
+    EXPECT_EQ(asker.all().gamesTaken, 0);
+    EXPECT_EQ(asker.all().written, 0) << "no game";
+}
+
+TEST_F(RecordsWorkerTest, AShortestAnswerThatCannotBeKeptComesBackAsGivenAndIsNotTriedAgain) {
+    ASSERT_TRUE(testing::writeBytes(folder.filePath(QStringLiteral("kiemurala")), "a file, not a folder"));
+    Asker asker(path());
+    const FieldShortest answer = shortestOf(fieldKey(1), ShortestKind::Shortest, 40);
+    asker.worker().keepShortest(answer);
+    ASSERT_TRUE(asker.collectUntil([](const RecordsNews& n) { return n.shortestTaken == 1; }));
+    EXPECT_EQ(asker.all().shortest, std::vector<FieldShortest>{answer});
+    EXPECT_FALSE(asker.all().writeTrouble.has_value()) << "the games' trouble line is the games' own";
+    EXPECT_EQ(asker.all().waiting, 0u);
+
+    // A game written later leaves the answer out.
+    ASSERT_TRUE(QFile::remove(folder.filePath(QStringLiteral("kiemurala"))));
+    asker.worker().record(gameOn(fieldKey(1), Death, 2));
+    asker.worker().lookUpShortest({fieldKey(1)});
+    ASSERT_TRUE(asker.collectUntil([](const RecordsNews& n) { return n.gamesTaken == 1 && n.lookUpsAnswered == 1; }));
+    EXPECT_EQ(asker.all().shortest.back(), unknownShortest(fieldKey(1)));
 }
 
 // As the window does it: the worker posts a call to an object of the asking

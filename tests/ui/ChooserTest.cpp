@@ -6,15 +6,25 @@
 
 #include "WindowTestSupport.h"
 #include "editor/FieldFile.h"
+#include "editor/HeadlessGame.h"
 #include "editor/LibraryIndex.h"
+#include "editor/LibraryShortest.h"
 #include "media/FieldFolders.h"
 #include "media/ReplayFile.h"
+#include "records/RecordKey.h"
+#include "records/RecordsStore.h"
+#include "records/RecordsTestSupport.h"
 #include "solve/Replay.h"
+#include "solve/Solver.h"
+#include "support/SmallFields.h"
 #include "ui/ChooserDialog.h"
 #include "ui/ChooserFace.h"
+#include "ui/ChooserItemDelegate.h"
 #include "ui/FieldFilesFace.h"
 #include "ui/FindingsPanel.h"
 #include "ui/FirstStepsLine.h"
+#include "ui/RecordsText.h"
+#include "ui/ShortestFace.h"
 
 namespace kiemurala::widgets {
 namespace {
@@ -491,6 +501,230 @@ TEST_F(ChooserLibraryTest, TheBestGameOfAWonFieldCanBeSavedAsAReplay) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("# aa.kmu: paras peli, 1 tikkiä"));
+}
+
+// --- The shortest wins -------------------------------------------------------
+
+// The library's shortest wins as shipped beside it.
+std::vector<LibraryShortest> shippedShortest() {
+    QFile file(QDir(sampleFieldsFolder()).filePath(QStringLiteral("lyhimmat.txt")));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray text = file.readAll();
+    return readLibraryShortest(std::string_view(text.data(), static_cast<std::size_t>(text.size()))).entries;
+}
+
+// A field file as the chooser and the window key it: loaded onto a new game's worm, as a save writes it.
+std::string asTheChooserSavesIt(const std::string& fileBytes) {
+    const HeadlessGame loaded(fileBytes);
+    EXPECT_TRUE(loaded.loaded()) << loaded.loadError();
+    return FieldFile::write(loaded.game().field(), loaded.winLength(), static_cast<std::int32_t>(loaded.interval()));
+}
+
+// Pixels of the mark's own colour where the grid draws an item.
+int markPixels(ChooserDialog& dialog, QListWidgetItem* item) {
+    dialog.grid()->scrollToItem(item);
+    QApplication::processEvents();
+    const QImage shown = dialog.grid()->viewport()->grab().toImage();
+    const QRect place = dialog.grid()->visualItemRect(item) & shown.rect();
+    int found = 0;
+    for (int y = place.top(); y <= place.bottom(); ++y)
+        for (int x = place.left(); x <= place.right(); ++x)
+            if (colourAt(shown, x, y) == ChooserItemDelegate::markColour()) ++found;
+    return found;
+}
+
+// A database laid down before the window opens; the player's folder empty.
+class ChooserShortestTest : public ChooserTest {
+protected:
+    void SetUp() override {
+        QFile::remove(ChooserFace::defaultSettingsFile());
+        QDir(playerFieldsFolder()).removeRecursively();
+        for (const QString& end : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(RecordsStore::defaultPath() + end);
+    }
+
+    static void won(const std::string& key, std::int64_t ticks) {
+        RecordsStore store(RecordsStore::defaultPath());
+        ASSERT_EQ(store.write({{key, "2026-12-17T12:00:00.000Z", "won", ticks, 12, 12, 250, ""}}).status,
+                  StoreStatus::Written);
+    }
+
+    // Every field shown has its line: nothing is still sought.
+    bool allSettled(const ChooserDialog& dialog) const {
+        for (int i = 0; i < dialog.grid()->count(); ++i) {
+            const QListWidgetItem* item = dialog.grid()->item(i);
+            if (item->flags() == Qt::NoItemFlags) continue;
+            if (ChooserDialog::shortestOf(item).isEmpty() ||
+                ChooserDialog::shortestOf(item) == QString::fromUtf8("Lyhintä etsitään…"))
+                return false;
+        }
+        return form->shortest()->idle();
+    }
+};
+
+TEST_F(ChooserShortestTest, LibraryFieldsShowTheirShortestProvenOrFoundAndAStarWhereWonInAsFewTicks) {
+    const std::vector<LibraryEntry> library = shippedLibrary();
+    const std::vector<LibraryShortest> shortest = shippedShortest();
+    ASSERT_EQ(shortest.size(), library.size());
+    auto shortestOfFile = [&](const std::string& file) {
+        return *std::find_if(shortest.begin(), shortest.end(),
+                             [&](const LibraryShortest& e) { return e.file == file; });
+    };
+    // The first field won in its shortest, the second in a few ticks more, and a field only found won in its ticks.
+    const LibraryShortest first = shortestOfFile(library[0].file);
+    const LibraryShortest second = shortestOfFile(library[1].file);
+    ASSERT_TRUE(first.proven && second.proven);
+    won(first.key, first.ticks);
+    won(second.key, second.ticks + 4);
+    const auto onlyFound =
+        std::find_if(shortest.begin(), shortest.end(), [](const LibraryShortest& e) { return !e.proven; });
+    if (onlyFound != shortest.end()) won(onlyFound->key, onlyFound->ticks);
+    openWindow();
+
+    ASSERT_TRUE(withChooser([&](ChooserDialog& dialog) {
+        ASSERT_TRUE(waitUntil([&] { return chooser()->cachedPictures() == library.size(); }, 20000));
+        QListWidgetItem* marked = itemOf(dialog, QString::fromStdString(library[0].name));
+        ASSERT_NE(marked, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return ChooserDialog::markedOf(marked); })) << "the records of a won field";
+        for (const LibraryEntry& entry : library) {
+            QListWidgetItem* item = itemOf(dialog, QString::fromStdString(entry.name));
+            ASSERT_NE(item, nullptr);
+            const LibraryShortest known = shortestOfFile(entry.file);
+            const QString ticks = recordsText::ticks(known.ticks);
+            const bool star = entry.file == library[0].file;
+            EXPECT_EQ(ChooserDialog::shortestOf(item), known.proven
+                                                           ? (star ? QString::fromUtf8("★ Lyhin mahdollinen: ")
+                                                                   : QString::fromUtf8("Lyhin mahdollinen: ")) +
+                                                                 ticks
+                                                           : QString::fromUtf8("Lyhin löydetty: ") + ticks)
+                << entry.file;
+            EXPECT_EQ(ChooserDialog::markedOf(item), star) << entry.file;
+        }
+        // The item's own text is as it ever was; the line is drawn under it.
+        EXPECT_EQ(marked->text(), QString::fromUtf8("%1\nVoittoon 12, 250 ms\nVoitettavissa\nParas: %2  ✔ voitettu")
+                                      .arg(QString::fromStdString(library[0].name), recordsText::ticks(first.ticks)));
+        EXPECT_GT(markPixels(dialog, marked), 20);
+        EXPECT_EQ(markPixels(dialog, itemOf(dialog, QString::fromStdString(library[1].name))), 0);
+    }));
+    // The library's fields are never solved in the game.
+    EXPECT_TRUE(form->shortest()->idle());
+    EXPECT_EQ(form->shortest()->runner().runsAlive(), 0u);
+}
+
+TEST_F(ChooserShortestTest, ThePlayersOwnFieldsAreSolvedInTheBackgroundKeptAndNeverSolvedTwice) {
+    ASSERT_FALSE(makePlayerFieldsFolder().isEmpty());
+    const QDir own(playerFieldsFolder());
+    // An apple straight ahead of the new game's worm, and one round a corner.
+    const std::string straight = testing::fieldBytes({"", "SSH.....O"}, 4, 200);
+    const std::string corner = testing::fieldBytes({"", "SSH", "", "", "", "", "......O"}, 4, 200);
+    const std::string noFood = testing::fieldBytes({"", "SSH"}, 5, 200);
+    writeText(own.filePath(QStringLiteral("a-suora.kmu")), straight);
+    writeText(own.filePath(QStringLiteral("b-kulma.kmu")), corner);
+    writeText(own.filePath(QStringLiteral("c-tyhja.kmu")), noFood);
+    // Answers kept before: one of the background's own budget, one of the editor's shorter search.
+    const std::string kept = testing::fieldBytes({"", "SSH", "", "O"}, 4, 200);
+    const std::string older = testing::fieldBytes({"", "SSH", "", "", "O"}, 4, 200);
+    writeText(own.filePath(QStringLiteral("d-tallessa.kmu")), kept);
+    writeText(own.filePath(QStringLiteral("e-vanha.kmu")), older);
+    const SolveOptions background = ShortestFace::backgroundOptions();
+    FieldShortest keptAnswer = unknownShortest(recordKey(asTheChooserSavesIt(kept)));
+    keptAnswer.kind = ShortestKind::Found;
+    keptAnswer.ticks = 999;
+    keptAnswer.route = "0: 2\n";
+    keptAnswer.budget = ShortestBudget::of(background);
+    keptAnswer.solved = "2026-01-01T00:00:00.000Z";
+    FieldShortest olderAnswer = keptAnswer;
+    olderAnswer.field = recordKey(asTheChooserSavesIt(older));
+    olderAnswer.budget.timeLimitMs = 5000;
+    {
+        RecordsStore store(RecordsStore::defaultPath());
+        ASSERT_EQ(store.keepShortest(keptAnswer).status, StoreStatus::Written);
+        ASSERT_EQ(store.keepShortest(olderAnswer).status, StoreStatus::Written);
+    }
+    openWindow();
+    // What the solver gives each of them, as the check of the lines.
+    auto shortestLineOf = [&](const std::string& bytes) {
+        const SolveResult result = solveField(asTheChooserSavesIt(bytes), background);
+        EXPECT_TRUE(result.verdict != SolveVerdict::Won || result.shortest);
+        return result.verdict == SolveVerdict::Won
+                   ? QString::fromUtf8("Lyhin mahdollinen: ") + recordsText::ticks(result.ticks)
+                   : QString::fromUtf8("Ratkaisija: ei voitettavissa");
+    };
+    const std::vector<std::pair<QString, QString>> expected{
+        {QStringLiteral("a-suora"), shortestLineOf(straight)},
+        {QStringLiteral("b-kulma"), shortestLineOf(corner)},
+        {QStringLiteral("c-tyhja"), QString::fromUtf8("Ratkaisija: ei voitettavissa")},
+        {QStringLiteral("d-tallessa"), QString::fromUtf8("Lyhin löydetty: 999 tikkiä")},
+        {QStringLiteral("e-vanha"), shortestLineOf(older)}};
+    const std::size_t library = shippedLibrary().size();
+
+    for (int opening = 0; opening < 3; ++opening) {
+        SCOPED_TRACE(opening);
+        // The third opening is in a new run: what is kept is read back.
+        if (opening == 2) {
+            form.reset();
+            openWindow();
+        }
+        ASSERT_TRUE(withChooser([&](ChooserDialog& dialog) {
+            EXPECT_TRUE(waitUntil([&] { return chooser()->cachedPictures() == library + expected.size(); }, 20000));
+            ASSERT_TRUE(waitUntil([&] { return allSettled(dialog); }, 60000));
+            for (const auto& [name, line] : expected) {
+                QListWidgetItem* item = itemOf(dialog, name);
+                ASSERT_NE(item, nullptr) << name.toStdString();
+                EXPECT_EQ(ChooserDialog::shortestOf(item), line) << name.toStdString();
+                EXPECT_FALSE(ChooserDialog::markedOf(item));
+            }
+            // The own field's text is as it ever was.
+            EXPECT_EQ(itemOf(dialog, QStringLiteral("a-suora"))->text(),
+                      QString::fromUtf8("a-suora\nVoittoon 4, 200 ms\nVoitettavissa"));
+        }));
+        reactivate();
+    }
+    // Kept once each, when solved in the first run: the later openings read them back.
+    testing::RawDatabase raw(RecordsStore::defaultPath());
+    EXPECT_EQ(
+        raw.column(QStringLiteral("SELECT answer || '|' || time_limit_ms FROM shortest ORDER BY solved, field")).size(),
+        5);
+    EXPECT_EQ(raw.value(QStringLiteral("SELECT ticks || '|' || solved FROM shortest WHERE field = '%1'")
+                            .arg(QString::fromStdString(keptAnswer.field))),
+              QStringLiteral("999|2026-01-01T00:00:00.000Z"))
+        << "an answer of the same budget is not searched again";
+    EXPECT_EQ(raw.value(QStringLiteral("SELECT answer || '|' || time_limit_ms FROM shortest WHERE field = '%1'")
+                            .arg(QString::fromStdString(olderAnswer.field))),
+              QStringLiteral("shortest|%1").arg(background.timeLimit.count()))
+        << "an answer of a smaller budget is searched again, once";
+    EXPECT_EQ(raw.value(QStringLiteral("SELECT answer FROM shortest WHERE field = '%1'")
+                            .arg(QString::fromStdString(recordKey(asTheChooserSavesIt(noFood))))),
+              QStringLiteral("cannot"));
+    EXPECT_EQ(raw.number(QStringLiteral("SELECT COUNT(*) FROM games")), 0) << "no game is made of it";
+}
+
+TEST_F(ChooserShortestTest, AGameStopsTheSearchAndItGoesOnOnceTheGameIsOver) {
+    openWindow();
+    // The starting field at the longest win length the check allows: the search takes seconds.
+    const std::string bytes = FieldFile::write(form->game().field(), 42, 200);
+    form->shortest()->want(recordKey(bytes), bytes);
+    ASSERT_TRUE(waitUntil([&] { return form->shortest()->runner().waiting(); }));
+    EXPECT_TRUE(form->shortest()->seeking(recordKey(bytes)));
+
+    ModalScript boxes(form.get());
+    bool searchingMeanwhile = false;
+    boxes.then([&](QWidget* box) {
+        // The game is over: the search starts again while the question is open.
+        searchingMeanwhile = waitUntil([&] { return form->shortest()->runner().waiting(); });
+        answer::click(QMessageBox::Cancel)(box);
+    });
+    startPlay(19, 0);
+    EXPECT_FALSE(form->shortest()->runner().waiting()) << "play stopped it";
+    EXPECT_EQ(form->shortest()->searchesLeft(), 1u) << "and it waits for the game's end";
+    for (int tick = 0; tick < 100 && !boxes.finished(); ++tick) {
+        form->Timer1Timer();
+        if (tick < 10) {
+            EXPECT_FALSE(form->shortest()->runner().waiting());
+        }
+    }
+    ASSERT_TRUE(boxes.finished());
+    EXPECT_TRUE(searchingMeanwhile);
 }
 
 }  // namespace

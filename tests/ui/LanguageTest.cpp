@@ -3,8 +3,11 @@
 // window is made, so each case makes its window after choosing the language.
 #include "WindowTestSupport.h"
 #include "play/Messages.h"
+#include "records/FieldShortest.h"
+#include "ui/ChooserFace.h"
 #include "ui/DesignedControls.h"
 #include "ui/FindingsPanel.h"
+#include "ui/RecordsText.h"
 #include "ui/Translation.h"
 
 namespace kiemurala::widgets {
@@ -118,6 +121,37 @@ TEST_P(LanguageTest, AFindingOfTheFieldCheckOnThePanel) {
     ASSERT_TRUE(waitUntil([&] { return panel->lines().value(0) == QString::fromUtf8(language.verdict); }, 5000))
         << panel->lines().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(panel->lines().value(1), QString::fromUtf8(language.finding));
+}
+
+// The shortest's lines count the ticks won in as English counts: one tick, two ticks.
+TEST(ShortestLanguage, TheShortestsLinesInEnglishAndFinnish) {
+    FieldShortest proven = unknownShortest("x");
+    proven.kind = ShortestKind::Shortest;
+    proven.ticks = 68;
+    FieldShortest one = proven;
+    one.ticks = 1;
+    FieldShortest found = proven;
+    found.kind = ShortestKind::Found;
+    found.ticks = 162;
+    struct Said {
+        QString oneTick, longer, chooserProven, chooserFound;
+    };
+    auto said = [&] {
+        return Said{recordsText::shortestLine(1, &one, false), recordsText::shortestLine(74, &proven, false),
+                    ChooserFace::shortestLine(&proven, false, true), ChooserFace::shortestLine(&found, true, false)};
+    };
+    ASSERT_TRUE(translation::useEnglish());
+    const Said english = said();
+    translation::useFinnish();
+    const Said finnish = said();
+    EXPECT_EQ(english.oneTick, QStringLiteral("You won in 1 tick: no win is shorter!"));
+    EXPECT_EQ(english.longer, QStringLiteral("You won in 74 ticks; the shortest possible is 68."));
+    EXPECT_EQ(english.chooserProven, QString::fromUtf8("★ Shortest possible: 68 ticks"));
+    EXPECT_EQ(english.chooserFound, QStringLiteral("Shortest found: 162 ticks"));
+    EXPECT_EQ(finnish.oneTick, QString::fromUtf8("Voitit 1 tikissä: lyhyemmin ei voi voittaa!"));
+    EXPECT_EQ(finnish.longer, QString::fromUtf8("Voitit 74 tikissä; lyhin mahdollinen on 68."));
+    EXPECT_EQ(finnish.chooserProven, QString::fromUtf8("★ Lyhin mahdollinen: 68 tikkiä"));
+    EXPECT_EQ(finnish.chooserFound, QString::fromUtf8("Lyhin löydetty: 162 tikkiä"));
 }
 
 INSTANTIATE_TEST_SUITE_P(, LanguageTest, ::testing::ValuesIn(Languages),

@@ -8,12 +8,23 @@
 #include <QSqlQuery>
 
 #include "WindowTestSupport.h"
+#include "editor/FieldFile.h"
+#include "editor/LibraryIndex.h"
+#include "editor/LibraryShortest.h"
+#include "media/FieldFolders.h"
 #include "model/StartingField.h"
 #include "records/RecordKey.h"
 #include "records/RecordsStore.h"
+#include "records/RecordsTestSupport.h"
+#include "solve/Replay.h"
+#include "solve/Solver.h"
+#include "support/SmallFields.h"
+#include "ui/CoachFace.h"
 #include "ui/FindingsPanel.h"
 #include "ui/RecordsFace.h"
 #include "ui/RecordsText.h"
+#include "ui/ShortestFace.h"
+#include "ui/SolverFace.h"
 
 namespace kiemurala::widgets {
 namespace {
@@ -293,6 +304,273 @@ TEST_F(RecordsFaceTest, ADamagedDatabaseIsMovedAsideAndTheGameGoesOn) {
     winAtOnce(boxes);
     ASSERT_TRUE(settled());
     EXPECT_EQ(recordedGames().size(), 1u);
+}
+
+// --- After a win: the shortest ---------------------------------------------
+
+// An apple straight ahead of the new game's worm: won by going straight on, or
+// later by a way round.
+const std::vector<std::string> AppleAhead{"", "SSH.....O"};
+
+Route routeOfKeys(std::initializer_list<std::pair<std::int64_t, char>> keys) {
+    Route route;
+    for (const auto& [tick, key] : keys) route.add(tick, key);
+    return route;
+}
+
+class RecordsShortestTest : public RecordsFaceTest {
+protected:
+    // The field loaded as the load command does, its spin boxes as in the file.
+    void load(const std::vector<std::string>& rows, std::int32_t winLength) {
+        openSmallField(rows, winLength, Minute);
+        ASSERT_TRUE(waitUntil([&] { return form->SpinEdit1->value() == winLength; }));
+        // As a save writes it, the editor's worm in it: what the game is kept under.
+        bytes_ = FieldFile::write(form->game().field(), winLength, Minute);
+        ASSERT_EQ(face()->currentKey(), recordKey(bytes_));
+    }
+    // Plays `route` from "Valmis!": each step's keys typed right after its movement tick.
+    void play(const Route& route, ModalScript& boxes) {
+        form->Button1->click();
+        std::size_t step = 0;
+        for (std::int64_t ticks = 0; ticks < 1000 && !boxes.finished(); ++ticks) {
+            for (; step < route.steps.size() && route.steps[step].tick == ticks; ++step)
+                for (const char key : route.steps[step].keys) form->FormKeyPress(key);
+            form->Timer1Timer();
+        }
+    }
+    // The tick at which `route` wins the field loaded.
+    std::int64_t winsAt(const Route& route) const {
+        const ReplayOutcome outcome = replayRoute(bytes_, route, 0);
+        EXPECT_EQ(outcome.end, ReplayOutcome::End::Won);
+        return outcome.tick;
+    }
+    QLabel* line() const { return face()->shortestLine(); }
+
+    std::string bytes_;
+};
+
+TEST_F(RecordsShortestTest, AfterAWinALineTellsHowItComparesWithTheShortestFoundMeanwhileAndKept) {
+    openWindow();
+    // The editor's solver does not answer first.
+    form->solver()->setPause(600000);
+    load(AppleAhead, 4);
+    const SolveResult solved = solveField(bytes_, ShortestFace::backgroundOptions());
+    ASSERT_EQ(solved.verdict, SolveVerdict::Won);
+    ASSERT_TRUE(solved.shortest);
+    // Down, right along row 3, and up to the apple: two ticks more than straight on.
+    const Route roundabout = routeOfKeys({{0, '2'}, {1, '6'}, {6, '8'}});
+    const std::int64_t longer = winsAt(roundabout);
+    ASSERT_GT(longer, solved.ticks);
+
+    // Played before the editor's solver answered: the line says the solver is at it, then what it found.
+    QString atFirst, found;
+    QPoint where;
+    bool coachShown = true;
+    bool overField = true;
+    ModalScript boxes(form.get());
+    boxes
+        .then([&](QWidget* box) {
+            atFirst = line()->isVisible() ? line()->text() : QString();
+            ASSERT_TRUE(waitUntil([&] { return !form->shortest()->seeking(recordKey(bytes_)); }, 30000));
+            found = line()->text();
+            where = line()->pos();
+            coachShown = form->coach()->line()->isVisible();
+            overField = line()->geometry().intersects(QRect(10, 10, 660, 400));
+            answer::click(QMessageBox::Ok)(box);
+        })
+        .then([&](QWidget* box) {
+            EXPECT_EQ(line()->text(), found) << "the line stays while the question is open";
+            EXPECT_TRUE(line()->isVisible());
+            answer::click(QMessageBox::Retry)(box);
+        })
+        .then(answer::cancelDialog());
+    ASSERT_EQ(form->solver()->answer(), nullptr) << "the editor's solver waits for its pause";
+    play(roundabout, boxes);
+    ASSERT_TRUE(boxes.finished());
+    EXPECT_TRUE(atFirst == QString::fromUtf8("Voitit %1 tikissä; ratkaisija etsii lyhintä mahdollista…").arg(longer) ||
+                atFirst == found)
+        << atFirst.toStdString();
+    EXPECT_EQ(found, QString::fromUtf8("Voitit %1 tikissä; lyhin mahdollinen on %2.").arg(longer).arg(solved.ticks));
+    EXPECT_EQ(where, QPoint(682, 80));
+    EXPECT_FALSE(coachShown) << "the coach's line, in the same place during play, is gone once the game is over";
+    EXPECT_FALSE(overField);
+    reactivate();
+    EXPECT_FALSE(line()->isVisible()) << "gone in the editor";
+
+    // Won again the shortest way, on the field loaded again (the game ate its apple): known at once, from what was
+    // found.
+    const std::string before = bytes_;
+    load(AppleAhead, 4);
+    ASSERT_EQ(bytes_, before);
+    QString second;
+    boxes
+        .then([&](QWidget* box) {
+            second = line()->text();
+            answer::click(QMessageBox::Ok)(box);
+        })
+        .then(answer::click(QMessageBox::Retry))
+        .then(answer::cancelDialog());
+    play(solved.route, boxes);
+    ASSERT_TRUE(boxes.finished());
+    EXPECT_EQ(second, QString::fromUtf8("Voitit %1 tikissä: lyhyemmin ei voi voittaa!").arg(solved.ticks));
+    reactivate();
+    ASSERT_TRUE(settled());
+
+    // The games are recorded as they always were; the answer kept beside them.
+    const std::vector<GameRecord> games = recordedGames();
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_EQ(games[0].ticks, longer);
+    EXPECT_EQ(games[1].ticks, solved.ticks);
+    testing::RawDatabase raw(databasePath());
+    EXPECT_EQ(raw.column(QStringLiteral("SELECT answer || '|' || ticks FROM shortest WHERE field = '%1'")
+                             .arg(QString::fromStdString(recordKey(bytes_)))),
+              QStringList{QStringLiteral("shortest|%1").arg(solved.ticks)});
+
+    // A death shows no such line.
+    bool shownAtDeath = true;
+    boxes.then([&](QWidget* box) {
+        shownAtDeath = line()->isVisible();
+        answer::click(QMessageBox::Cancel)(box);
+    });
+    play(routeOfKeys({{0, '8'}}), boxes);
+    ASSERT_TRUE(boxes.finished());
+    EXPECT_TRUE(boxes.unexpected().empty());
+    EXPECT_FALSE(shownAtDeath);
+}
+
+TEST_F(RecordsShortestTest, TheEditorsAnswerForTheFieldPlayedIsUsedAndKeptAndNothingIsSearched) {
+    openWindow();
+    load(AppleAhead, 4);
+    ASSERT_TRUE(waitUntil([&] { return form->solver()->answer() != nullptr; }, 30000));
+    const SolveResult editor = *form->solver()->answer();
+    ASSERT_TRUE(editor.shortest);
+    QString atWin;
+    bool searched = true;
+    ModalScript boxes(form.get());
+    boxes
+        .then([&](QWidget* box) {
+            atWin = line()->text();
+            searched = !form->shortest()->idle() || form->shortest()->runner().runsAlive() != 0;
+            answer::click(QMessageBox::Ok)(box);
+        })
+        .then(answer::click(QMessageBox::Cancel));
+    play(editor.route, boxes);
+    ASSERT_TRUE(boxes.finished());
+    EXPECT_EQ(atWin, QString::fromUtf8("Voitit %1 tikissä: lyhyemmin ei voi voittaa!").arg(editor.ticks));
+    EXPECT_FALSE(searched);
+    ASSERT_TRUE(settled());
+    testing::RawDatabase raw(databasePath());
+    EXPECT_EQ(raw.value(QStringLiteral("SELECT answer || '|' || ticks || '|' || time_limit_ms FROM shortest")),
+              QStringLiteral("shortest|%1|%2").arg(editor.ticks).arg(SolverFace::TimeLimit.count()));
+}
+
+TEST_F(RecordsShortestTest, AFieldJustWonIsSoughtBeforeTheSearchUnderWayWhichGoesOnAfterIt) {
+    openWindow();
+    form->solver()->setPause(600000);
+    // A search of seconds under way: the starting field at the longest win length the check allows.
+    const std::string slow = FieldFile::write(form->game().field(), 42, 200);
+    form->shortest()->want(recordKey(slow), slow);
+    ASSERT_TRUE(waitUntil([&] { return form->shortest()->runner().waiting(); }));
+    load(AppleAhead, 4);
+    const SolveResult solved = solveField(bytes_, ShortestFace::backgroundOptions());
+    ASSERT_EQ(solved.verdict, SolveVerdict::Won);
+
+    QString found;
+    bool slowStillSought = false;
+    ModalScript boxes(form.get());
+    boxes
+        .then([&](QWidget* box) {
+            EXPECT_TRUE(waitUntil([&] { return !form->shortest()->seeking(recordKey(bytes_)); }, 20000));
+            found = line()->text();
+            slowStillSought = form->shortest()->seeking(recordKey(slow));
+            answer::click(QMessageBox::Ok)(box);
+        })
+        .then(answer::click(QMessageBox::Cancel));
+    play(solved.route, boxes);
+    ASSERT_TRUE(boxes.finished());
+    EXPECT_EQ(found, QString::fromUtf8("Voitit %1 tikissä: lyhyemmin ei voi voittaa!").arg(solved.ticks));
+    EXPECT_TRUE(slowStillSought) << "the search it went before waits for its turn";
+}
+
+TEST_F(RecordsShortestTest, ALibraryFieldWonByItsRouteIsTheShortestAtOnceAndNothingIsKept) {
+    openWindow();
+    const LibraryEntry first =
+        readLibraryIndex([] {
+            QFile index(QDir(sampleFieldsFolder()).filePath(QStringLiteral("kentat.txt")));
+            return index.open(QIODevice::ReadOnly) ? index.readAll().toStdString() : std::string();
+        }())
+            .entries.front();
+    const QString path = QDir(sampleFieldsFolder()).filePath(QString::fromStdString(first.file));
+    form->openFieldFile(path);
+    ASSERT_TRUE(waitUntil([&] { return face()->currentKey() != startingFieldKey(19, 200); }));
+    QFile routeFile(QStringLiteral(KIEMURALA_TEST_ASSETS "/../tools/fields/") + QFileInfo(path).completeBaseName() +
+                    QStringLiteral(".kmr"));
+    ASSERT_TRUE(routeFile.open(QIODevice::ReadOnly));
+    const RouteReading route = readRoute(routeFile.readAll().toStdString());
+    ASSERT_TRUE(route.ok()) << route.error;
+    QFile field(path);
+    ASSERT_TRUE(field.open(QIODevice::ReadOnly));
+    bytes_ = field.readAll().toStdString();
+    const std::int64_t ticks = winsAt(route.route);
+
+    QString atWin;
+    ModalScript boxes(form.get());
+    boxes
+        .then([&](QWidget* box) {
+            atWin = line()->text();
+            answer::click(QMessageBox::Ok)(box);
+        })
+        .then(answer::click(QMessageBox::Cancel));
+    play(route.route, boxes);
+    ASSERT_TRUE(boxes.finished());
+    EXPECT_EQ(atWin, QString::fromUtf8("Voitit %1 tikissä: lyhyemmin ei voi voittaa!").arg(ticks));
+    EXPECT_TRUE(form->shortest()->idle());
+    ASSERT_TRUE(settled());
+    testing::RawDatabase raw(databasePath());
+    EXPECT_EQ(raw.number(QStringLiteral("SELECT COUNT(*) FROM shortest")), 0) << "the library's is shipped, not kept";
+    EXPECT_EQ(raw.number(QStringLiteral("SELECT COUNT(*) FROM games WHERE outcome = 'won'")), 1);
+}
+
+struct ShortestLineCase {
+    const char* name;
+    std::int64_t won;
+    ShortestKind kind;
+    std::int64_t shortest;
+    bool seeking;
+    const char* text;
+};
+
+TEST(RecordsText, SaysHowAWinComparesWithTheShortest) {
+    for (const ShortestLineCase& c : {
+             ShortestLineCase{"longer than proven", 74, ShortestKind::Shortest, 68, false,
+                              "Voitit 74 tikissä; lyhin mahdollinen on 68."},
+             ShortestLineCase{"the proven shortest", 68, ShortestKind::Shortest, 68, false,
+                              "Voitit 68 tikissä: lyhyemmin ei voi voittaa!"},
+             ShortestLineCase{"one tick", 1, ShortestKind::Shortest, 1, true,
+                              "Voitit 1 tikissä: lyhyemmin ei voi voittaa!"},
+             ShortestLineCase{"longer than found", 170, ShortestKind::Found, 162, false,
+                              "Voitit 170 tikissä; ratkaisijan lyhin löydetty reitti on 162, lyhintä mahdollista ei "
+                              "tiedetä."},
+             ShortestLineCase{"as found", 162, ShortestKind::Found, 162, true,
+                              "Voitit 162 tikissä, yhtä lyhyesti kuin ratkaisijan lyhin löydetty reitti."},
+             ShortestLineCase{"shorter than found", 150, ShortestKind::Found, 162, false,
+                              "Voitit 150 tikissä, lyhyemmin kuin ratkaisijan lyhin löydetty reitti (162)."},
+             ShortestLineCase{"sought", 74, ShortestKind::Unknown, 0, true,
+                              "Voitit 74 tikissä; ratkaisija etsii lyhintä mahdollista…"},
+             ShortestLineCase{"unknown", 74, ShortestKind::Unknown, 0, false,
+                              "Voitit 74 tikissä; lyhintä mahdollista ei tiedetä."},
+             ShortestLineCase{"undecided", 74, ShortestKind::Undecided, 0, false,
+                              "Voitit 74 tikissä; lyhintä mahdollista ei tiedetä."},
+             ShortestLineCase{"undecided, sought again", 74, ShortestKind::Undecided, 0, true,
+                              "Voitit 74 tikissä; ratkaisija etsii lyhintä mahdollista…"},
+         }) {
+        FieldShortest shortest = unknownShortest("x");
+        shortest.kind = c.kind;
+        shortest.ticks = c.shortest;
+        EXPECT_EQ(recordsText::shortestLine(c.won, c.kind == ShortestKind::Unknown ? nullptr : &shortest, c.seeking),
+                  QString::fromUtf8(c.text))
+            << c.name;
+    }
 }
 
 struct DurationCase {
