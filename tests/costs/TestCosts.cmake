@@ -1,23 +1,14 @@
 # The longest tests, with their seconds under the address sanitizer (the slowest
-# build that runs them), measured on a 2-core machine. A test that a build does
-# not have is passed over.
-set_tests_properties(ShortestRoute.IsTheFirstTickAtWhichAnyMoveWins PROPERTIES COST 60)
-set_tests_properties(
-  FieldRedraws.DrawingAgainWhereTheFieldSaysGivesTheSamePixelsAsDrawingEverything
-  PROPERTIES COST 39)
-set_tests_properties(FastTickDifferential.GivesWhatTheRealGameGives PROPERTIES COST 14)
-set_tests_properties(PhaseStepperDifferential.StepsEveryPhaseAsTheRealGames
-  Solver.GivesTheSameAnswerAndRouteEveryTime Grades/GeneratedFields.AreWonPlayAtTheirGradeAndDiffer/keskitaso
-  PROPERTIES COST 10)
-set_tests_properties(widgets.partial-paint-at-2 widgets.partial-paint-at-1.5 PROPERTIES COST 30)
-set_tests_properties(command.generate PROPERTIES COST 25)
-set_tests_properties(Undo.KeepsTheNewestLoadsWithinItsByteBudget PROPERTIES COST 15)
-set_tests_properties(PartialPaintTest.EveryHandlerLeavesTheSamePixelsAsAFullRepaint PROPERTIES COST 13)
-set_tests_properties(GeneratorFaceTest.CtrlGLoadsTheFieldOfTheNextSeedAsOneStep PROPERTIES COST 11)
-set_tests_properties(command.solve Differential.RandomFieldsAndRandomPlayMatchTheReference PROPERTIES COST 7)
-set_tests_properties(Differential.LongGamesMatchTheReference PROPERTIES COST 5)
-set_tests_properties(GradeMeasureTest.AgreesWithTheLibrarysIndex GeneratorFaceTest.TheWindowGoesOnWhileAFieldIsMade
-  PROPERTIES COST 4)
+# build that runs them), measured on a 2-core machine. A GoogleTest program's
+# tests are CTest tests a suite each (cmake/TestSuites.cmake), so a cost here is
+# a suite's. A test that a build does not have is passed over.
+set_tests_properties(Solver RoutePlanner PROPERTIES COST 60)
+set_tests_properties(ShortestRoute PROPERTIES COST 40)
+set_tests_properties(GameEndTest command.generate ManualTest PROPERTIES COST 20)
+set_tests_properties(FieldFolders FindingsPanelTest Undo RecordsFaceTest GeneratorFaceTest ChooserTest
+  PROPERTIES COST 12)
+set_tests_properties(Differential PauseTest FastTickDifferential PhaseStepperDifferential FieldRedraws command.solve
+  LiveSearchRunner SolverFaceTest LiveSearch PROPERTIES COST 8)
 # The real window's and the desktop's, in their normal build.
 set_tests_properties(window.monkey PROPERTIES COST 90)
 set_tests_properties(sound.quick-close window.stroke-undo-game PROPERTIES COST 17)

@@ -245,8 +245,10 @@ TEST(Solver, SaysUndecidedWhenABudgetRunsOut) {
     EXPECT_EQ(time.stopped, SolveStop::TimeLimit);
     EXPECT_LT(time.elapsed, 5s);
 
+    // Time enough for the slowest build: the memory, not the time, stops it.
     SolveOptions littleMemory;
     littleMemory.memoryBudget = 1 << 20;
+    littleMemory.timeLimit = 120s;
     EXPECT_EQ(solveField(slowField(), littleMemory).stopped, SolveStop::MemoryBudget);
 }
 

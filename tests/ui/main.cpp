@@ -3,6 +3,32 @@
 #include <QApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <memory>
+
+namespace {
+
+// Each test starts with a home of its own, as if it were a program of its own:
+// a suite's tests run in one process, and the records database or the player's
+// fields that one test leaves are never the next one's.
+class HomeForEachTest : public ::testing::EmptyTestEventListener {
+public:
+    explicit HomeForEachTest(QByteArray processHome) : processHome_(std::move(processHome)) {}
+
+    void OnTestStart(const ::testing::TestInfo&) override {
+        home_ = std::make_unique<QTemporaryDir>();
+        if (home_->isValid()) qputenv("HOME", QFile::encodeName(home_->path()));
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        qputenv("HOME", processHome_);
+        home_.reset();
+    }
+
+private:
+    QByteArray processHome_;
+    std::unique_ptr<QTemporaryDir> home_;
+};
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     // The window needs no screen: run offscreen unless told otherwise, also
@@ -29,5 +55,6 @@ int main(int argc, char* argv[]) {
     // Closing a window ends a game in the tests, not the test program.
     QApplication::setQuitOnLastWindowClosed(false);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new HomeForEachTest(qgetenv("HOME")));
     return RUN_ALL_TESTS();
 }
