@@ -5,25 +5,11 @@
 namespace kiemurala::fast {
 
 PhaseStepper::PhaseStepper(const Board& board, std::uint32_t intervalMilliseconds, ShotBook& book)
-    : board_(board), book_(book), pattern_(intervalMilliseconds) {
-    if (board.brickCount() == 0) return;
-    ahead_.resize(static_cast<std::size_t>(BoardCells) * 4);
-    for (int cell = 0; cell < BoardCells; ++cell)
-        for (std::uint8_t d = 0; d < 4; ++d) {
-            // A fireball is tested only after it has moved, and a brick it meets spends it.
-            auto& bricks = ahead_[static_cast<std::size_t>(cell) * 4 + d];
-            for (Cell at = stepFrom(static_cast<Cell>(cell), d); at != NoCell && onField(at); at = stepFrom(at, d)) {
-                if (board.brickAt(at) >= 0)
-                    bricks.push_back(static_cast<std::uint16_t>(board.brickAt(at)));
-                else if (board.block(at))
-                    break;
-            }
-        }
-}
+    : board_(board), book_(book), pattern_(intervalMilliseconds), lines_(board) {}
 
 std::size_t PhaseStepper::standingAhead(const Fireball& ball, const std::vector<std::uint64_t>& bricks) const {
     std::size_t count = 0;
-    for (const std::uint16_t brick : ahead(ball.cell, ball.direction)) count += testBit(bricks.data(), brick) ? 1 : 0;
+    for (const std::uint16_t brick : lines_.ahead(ball.cell, ball.direction)) count += testBit(bricks.data(), brick) ? 1 : 0;
     return count;
 }
 

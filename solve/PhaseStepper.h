@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "solve/BrickLines.h"
 #include "solve/FastTick.h"
 #include "solve/PackedState.h"
 #include "solve/ShotBook.h"
@@ -35,17 +36,13 @@ public:
     static constexpr int MostFires = 63;
 
 private:
-    // The bricks a fireball from a cell in a direction meets before a block or the border.
-    const std::vector<std::uint16_t>& ahead(Cell cell, std::uint8_t direction) const {
-        return ahead_[static_cast<std::size_t>(cell) * 4 + direction];
-    }
     std::size_t standingAhead(const Fireball& ball, const std::vector<std::uint64_t>& bricks) const;
     std::uint32_t stepShots(std::uint32_t entry, int fires, std::int64_t ticks);
 
     const Board& board_;
     ShotBook& book_;
     TimerPattern pattern_;
-    std::vector<std::vector<std::uint16_t>> ahead_;
+    BrickLines lines_;
     // The set moment.
     const Moment* moment_ = nullptr;
     BodyMarks marks_;
