@@ -2,10 +2,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "solve/GateBound.h"
 #include "solve/PackedState.h"
+#include "solve/ShotBook.h"
 
 // How many movement ticks a moment still needs to win, at least: never more
 // than any way of winning from it takes, so that a search that looks at
@@ -20,13 +25,16 @@
 // of his neighbour cells; one with a block or the border beside him is never
 // eaten. The best order and choice of food for a set of food left is worked out
 // once, exactly while that is small and else by a looser count, and kept.
+// Food behind bricks that no fireball flies at yet is eaten only after a shot
+// has opened the way (solve/GateBound).
 namespace kiemurala::fast {
 
 class LowerBound {
 public:
     static constexpr std::uint32_t Never = 0xFFFFFFFF;
 
-    explicit LowerBound(const Board& board);
+    // `book` numbers the shots of the moments asked about.
+    LowerBound(const Board& board, std::uint32_t intervalMilliseconds, const ShotBook& book);
 
     // Never when no way from the moment can win.
     std::uint32_t ticksToWin(const Moment& moment);
@@ -46,6 +54,13 @@ private:
     std::uint32_t firstManWalk(std::size_t man, Cell head) const;
     // For a set of food left: what the rest of the way costs after each food of it is eaten first.
     const std::vector<std::uint32_t>& afterFirst(Mask left);
+    // What the rest of the way costs once `first` of `left` is eaten first.
+    std::uint32_t restAfter(std::size_t first, Mask left);
+    // The ticks at least, for food behind gates; Never when nothing else can give the growth.
+    std::uint32_t throughGates(const Moment& moment, Mask left, std::int64_t need, std::uint64_t saved,
+                               Mask covered);
+    // By food outside the head's region: the least rest after it over every nonempty set of `inside` eaten before.
+    const std::vector<std::uint32_t>& restsAfterSome(Mask left, Mask inside);
     std::uint32_t exactRest(std::size_t from, Mask left, std::int64_t need);
     std::uint32_t looseRest(std::size_t from, Mask left, std::int64_t need) const;
     std::int64_t needWith(Mask left) const;
@@ -69,6 +84,13 @@ private:
     // The last set asked for: most moves eat nothing, so the next asks for it again.
     Mask lastLeft_ = 0;
     const std::vector<std::uint32_t>* lastFirsts_ = nullptr;
+    // The rest for every food and set of food left, while that table is small: by set, then food.
+    std::vector<std::uint16_t> dense_;
+    std::optional<GateBound> gates_;
+    std::vector<std::uint32_t> release_;
+    std::vector<std::uint32_t> walks_;  // by food: the walk to eat it first
+    // By food left and the food of it inside the head's region: restsAfterSome.
+    std::map<std::pair<Mask, Mask>, std::vector<std::uint32_t>> gateRests_;
     // By food left and the food just eaten: open addressing, a key and a value a slot.
     struct Rests {
         std::vector<std::uint64_t> keys = std::vector<std::uint64_t>(1024, 0);  // key + 1; 0 free

@@ -48,7 +48,7 @@ public:
           budget_(budget),
           book_(board.brickCount()),
           stepper_(board, interval, book_),
-          bound_(board),
+          bound_(board, interval, book_),
           layout_(board.winLength(),
                   std::max<std::size_t>(board.startWorm().size(),
                                         static_cast<std::size_t>(std::max<std::int32_t>(board.winLength() - 1, 2))),
