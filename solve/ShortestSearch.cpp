@@ -211,6 +211,7 @@ Search::PassEnd Search::pass(Pass kind, std::uint64_t stateBudget) {
         store.setExpanded(entry.state, true);
         ++explored_;
         layout_.unpack(store.bytes(entry.state), current_);
+        if (start_.explored) start_.explored(current_, book_);
         stepper_.set(current_);
         bool capped = false;
         const int volley = stepper_.volley(capped);
