@@ -37,6 +37,7 @@
 #include "solve/PhaseStepper.h"
 #include "solve/Replay.h"
 #include "solve/ShortestSearch.h"
+#include "solve/SituationBook.h"
 #include "solve/Solver.h"
 #include "solve/StateStore.h"
 
@@ -227,7 +228,7 @@ double timeExpanding(std::size_t count, Expand expand) {
     while (done < count || spent < TimedSeconds) {
         expand(done % count);
         ++done;
-        if (done % 16 == 0) spent = processorSeconds() - started;
+        if (done % 256 == 0) spent = processorSeconds() - started;
     }
     spent = processorSeconds() - started;
     return spent > 0 ? static_cast<double>(done) / spent : 0.0;
@@ -246,35 +247,38 @@ Run runExpansion(const Case& c) {
     if (sample.empty()) return run;
     const std::size_t foodCount = board->food().size(), brickCount = board->brickCount();
 
-    // The fast rules: each state packed as the search keeps it; unpacked, every move
-    // stepped at every class at once, and each state reached packed and hashed.
+    // The fast rules, as the search steps them: each state packed as the search keeps it;
+    // unpacked, every move stepped at every class at once, and each state reached packed
+    // straight from the one before, and hashed.
     fast::ShotBook book(brickCount);
+    fast::SituationBook situations(board->winLength(), foodCount);
     std::vector<fast::Moment> moments;
+    std::vector<std::uint32_t> numbers;
     for (const SampledState& sampled : sample) {
         std::vector<std::uint32_t> entries;
         for (const fast::Shots& shots : sampled.shots) entries.push_back(book.numberOfEntry(shots));
         moments.push_back(sampled.moment);
-        moments.back().shots = book.number(entries);
+        fast::Moment& moment = moments.back();
+        moment.shots = book.number(entries);
+        numbers.push_back(situations.number(moment.worm.body.size(), moment.worm.growth, moment.shots,
+                                            moment.food.data()));
     }
-    int shotBits = 0;
-    while ((book.size() >> shotBits) != 0) shotBits += 8;
     const fast::PackedLayout layout(
-        board->winLength(),
         std::max<std::size_t>(board->startWorm().size(),
                               static_cast<std::size_t>(std::max<std::int32_t>(board->winLength() - 1, 2))),
-        foodCount, brickCount == 0 ? 0 : std::max(shotBits, 8));
+        32);
     std::vector<std::vector<std::uint8_t>> packed;
-    for (const fast::Moment& moment : moments) {
-        packed.emplace_back(layout.bytes());
-        layout.pack(moment, packed.back().data());
+    for (std::size_t i = 0; i < moments.size(); ++i) {
+        packed.emplace_back(layout.paddedBytes());
+        layout.pack(moments[i], numbers[i], packed.back().data());
     }
     fast::PhaseStepper stepper(*board, interval, book);
-    fast::Moment current, child;
-    std::vector<std::uint8_t> childBytes(layout.bytes());
+    fast::Moment current;
+    std::vector<std::uint8_t> childBytes(layout.paddedBytes());
     std::uint64_t hashes = 0;
     std::vector<Outcomes> fastOutcomes(sample.size());
     auto expandFast = [&](std::size_t i) {
-        layout.unpack(packed[i].data(), current);
+        const std::uint32_t situation = layout.unpack(packed[i].data(), situations, current);
         stepper.set(current);
         bool capped = false;
         const int volley = stepper.volley(capped);
@@ -282,17 +286,21 @@ Run runExpansion(const Case& c) {
         const std::uint8_t across[2] = {heading < 2 ? std::uint8_t{fast::Up} : std::uint8_t{fast::Right},
                                         heading < 2 ? std::uint8_t{fast::Down} : std::uint8_t{fast::Left}};
         Outcomes outcomes;
-        for (int fires = 0; fires <= volley; ++fires)
+        for (int fires = 0; fires <= volley; ++fires) {
+            stepper.fire(fires);
+            const std::uint32_t shots = stepper.shotsAfter();
             for (const std::uint8_t to : {heading, across[0], across[1]}) {
-                const fast::PhaseStepper::Result result = stepper.step(fires, to, child);
-                if (result == fast::PhaseStepper::Result::Alive) {
-                    ++outcomes.alive;
-                    layout.pack(child, childBytes.data());
-                    hashes += fast::StateStore::hash(childBytes.data(), childBytes.size());
-                } else {
+                fast::TickResult tick;
+                const fast::PhaseStepper::Result result = stepper.move(to, tick);
+                if (result != fast::PhaseStepper::Result::Alive) {
                     ++(result == fast::PhaseStepper::Result::Won ? outcomes.won : outcomes.died);
+                    continue;
                 }
+                ++outcomes.alive;
+                const std::uint32_t reached = situations.after(situation, current, tick, shots);
+                hashes += layout.packStep(current, to, tick.head, tick.grew, reached, childBytes.data());
             }
+        }
         fastOutcomes[i] = outcomes;
     };
 

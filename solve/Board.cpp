@@ -16,20 +16,6 @@ Point pointOf(Cell cell) {
     return {columnOf(cell) * CellSize, rowOf(cell) * CellSize};
 }
 
-Cell stepFrom(Cell cell, std::uint8_t direction) {
-    const int column = columnOf(cell), row = rowOf(cell);
-    switch (direction) {
-        case Right:
-            return column + 1 < BoardColumns ? cellAt(column + 1, row) : NoCell;
-        case Left:
-            return column > 0 ? cellAt(column - 1, row) : NoCell;
-        case Up:
-            return row > 0 ? cellAt(column, row - 1) : NoCell;
-        default:
-            return row + 1 < BoardRows ? cellAt(column, row + 1) : NoCell;
-    }
-}
-
 namespace {
 
 std::optional<std::uint8_t> directionOfWord(std::string_view word) {

@@ -33,6 +33,14 @@ public:
     // to the next movement tick. Alive and Won fill `next`.
     Result step(int fires, std::uint8_t heading, Moment& next);
 
+    // The same in parts, for a search that packs the moment reached without
+    // laying it out: first the fire keys, which decide the shots whatever the
+    // turn; then each heading's movement tick; then, where wanted, the moment.
+    void fire(int fires);
+    std::uint32_t shotsAfter() const { return shots_; }
+    Result move(std::uint8_t heading, TickResult& tick) const;
+    void fill(const TickResult& tick, std::uint8_t heading, std::uint32_t shots, Moment& next) const;
+
     static constexpr int MostFires = 63;
 
 private:
@@ -59,7 +67,10 @@ private:
     std::vector<Stepped> stepped_;
     std::vector<std::uint32_t> nextEntries_;
     std::vector<std::uint64_t> after_;
-    Shots shots_;
+    Shots flown_;
+    // What the last `fire` gave: the shots after the interval, and the bricks standing at any class.
+    std::uint32_t shots_ = 0;
+    const std::uint64_t* bricks_ = nullptr;
 };
 
 }  // namespace kiemurala::fast

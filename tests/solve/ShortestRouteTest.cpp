@@ -16,6 +16,7 @@
 #include "solve/PhaseStepper.h"
 #include "solve/RandomPlay.h"
 #include "solve/ShotBook.h"
+#include "solve/SituationBook.h"
 #include "solve/Solver.h"
 
 namespace kiemurala {
@@ -93,13 +94,13 @@ std::int64_t firstWinningTick(const std::string& bytes) {
     if (!board) return -1;
     fast::ShotBook book(board->brickCount());
     PhaseStepper stepper(*board, loaded.interval(), book);
+    fast::SituationBook situations(board->winLength(), board->food().size());
     const fast::PackedLayout layout(
-        board->winLength(), std::max<std::size_t>(3, static_cast<std::size_t>(std::max(board->winLength() - 1, 2))),
-        board->food().size(), 24);
+        std::max<std::size_t>(3, static_cast<std::size_t>(std::max(board->winLength() - 1, 2))), 32);
     const Moment start = fast::momentAtStart(*board);
-    std::vector<std::uint8_t> packed(layout.bytes());
+    std::vector<std::uint8_t> packed(layout.paddedBytes());
     auto key = [&](const Moment& m) {
-        layout.pack(m, packed.data());
+        layout.pack(m, situations.number(m.worm.body.size(), m.worm.growth, m.shots, m.food.data()), packed.data());
         return std::string(packed.begin(), packed.end());
     };
     std::set<std::string> seen{key(start)};
@@ -108,7 +109,7 @@ std::int64_t firstWinningTick(const std::string& bytes) {
         std::vector<std::string> next;
         for (const std::string& bytesOfState : layer) {
             Moment moment;
-            layout.unpack(reinterpret_cast<const std::uint8_t*>(bytesOfState.data()), moment);
+            layout.unpack(reinterpret_cast<const std::uint8_t*>(bytesOfState.data()), situations, moment);
             stepper.set(moment);
             bool capped = false;
             const int volley = stepper.volley(capped);
