@@ -9,9 +9,10 @@
 // stepped before it had rules of its own (the real game set by hand to each
 // state and stepped by its handlers, solve/GameMoves), like for like: a sample
 // of the states the fast search explores on the field, each expanded both
-// ways: every move (fire keys and a turn) at every class of phase, and each
-// state reached packed as its search keeps it. Both must reach the same
-// states; the rates are states expanded a second.
+// ways: unpacked from its search's record, every move (fire keys and a turn)
+// stepped at every class of phase, and each state reached packed as its search
+// keeps it (looking it up is left to the searches' tables, on both sides). Both
+// must reach the same states; the rates are states expanded a second.
 //   kiemurala_solve_bench [--full] [PART_OF_A_NAME...]
 // With parts of names, only the cases whose names hold one of them run.
 #include <sys/resource.h>
@@ -134,7 +135,7 @@ struct Run {
     double oldPerSecond = 0;
     std::size_t sample = 0;
     bool alike = true;
-    std::uint64_t hashes = 0;
+    std::uint64_t kept = 0;
 };
 
 Run runNew(const Case& c) {
@@ -275,7 +276,7 @@ Run runExpansion(const Case& c) {
     fast::PhaseStepper stepper(*board, interval, book);
     fast::Moment current;
     std::vector<std::uint8_t> childBytes(layout.paddedBytes());
-    std::uint64_t hashes = 0;
+    std::uint64_t kept = 0;
     std::vector<Outcomes> fastOutcomes(sample.size());
     auto expandFast = [&](std::size_t i) {
         const std::uint32_t situation = layout.unpack(packed[i].data(), situations, current);
@@ -298,7 +299,8 @@ Run runExpansion(const Case& c) {
                 }
                 ++outcomes.alive;
                 const std::uint32_t reached = situations.after(situation, current, tick, shots);
-                hashes += layout.packStep(current, to, tick.head, tick.grew, reached, childBytes.data());
+                layout.packStep(current, to, tick.head, tick.grew, reached, childBytes.data());
+                kept += childBytes[0];
             }
         }
         fastOutcomes[i] = outcomes;
@@ -329,6 +331,7 @@ Run runExpansion(const Case& c) {
                     case search::GameMoves::Outcome::Alive:
                         ++outcomes.alive;
                         search::encode(next, nextBytes);
+                        kept += static_cast<std::uint8_t>(nextBytes[0]);
                         break;
                     case search::GameMoves::Outcome::Won:
                         ++outcomes.won;
@@ -352,8 +355,8 @@ Run runExpansion(const Case& c) {
                          static_cast<unsigned long long>(oldOutcomes[i].alive),
                          static_cast<unsigned long long>(oldOutcomes[i].won),
                          static_cast<unsigned long long>(oldOutcomes[i].died));
-    // The hashes are the fast side's last step, as in the search: handed back, so that they are worked out.
-    run.hashes = hashes;
+    // A byte of every state reached, handed back, so that none of the packing is left out.
+    run.kept = kept;
     return run;
 }
 

@@ -1,6 +1,7 @@
 #include "solve/PackedState.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "solve/SituationBook.h"
@@ -28,6 +29,19 @@ std::uint8_t stepDirection(Cell from, Cell to) {
     const int difference = static_cast<int>(to) - static_cast<int>(from);
     return difference == BoardRows ? Right : difference == -BoardRows ? Left : difference == -1 ? Up : Down;
 }
+
+// By a byte of four links: how far back from the cell before them each of the four cells lies.
+constexpr std::array<std::array<std::int16_t, 4>, 256> FourLinksBack = [] {
+    std::array<std::array<std::int16_t, 4>, 256> back{};
+    for (int four = 0; four < 256; ++four) {
+        int sum = 0;
+        for (int j = 0; j < 4; ++j) {
+            sum += CellStep[static_cast<std::size_t>((four >> (2 * j)) & 3)];
+            back[static_cast<std::size_t>(four)][static_cast<std::size_t>(j)] = static_cast<std::int16_t>(sum);
+        }
+    }
+    return back;
+}();
 
 constexpr int HeadBits = 12;
 static_assert(BoardCells <= (1 << HeadBits));
@@ -60,13 +74,19 @@ PackedLayout::PackedLayout(std::size_t longest, int situationBits)
     scratch_.assign(words_, 0);
 }
 
-std::uint64_t PackedLayout::finish(std::uint8_t* out) const {
+void PackedLayout::finish(std::uint8_t* out) const {
     const std::size_t count = (bytes_ + 7) / 8;
     for (std::size_t w = 0; w < count; ++w) std::memcpy(out + 8 * w, &scratch_[w], 8);
-    return StateStore::hashWords(scratch_.data(), count);
 }
 
-std::uint64_t PackedLayout::pack(const Moment& moment, std::uint32_t situation, std::uint8_t* out) const {
+std::uint64_t PackedLayout::hash(const std::uint8_t* packed) const {
+    const std::size_t count = (bytes_ + 7) / 8;
+    std::uint64_t* words = scratch_.data();
+    for (std::size_t w = 0; w < count; ++w) std::memcpy(&words[w], packed + 8 * w, 8);
+    return StateStore::hashWords(words, count);
+}
+
+void PackedLayout::pack(const Moment& moment, std::uint32_t situation, std::uint8_t* out) const {
     std::uint64_t* words = scratch_.data();
     const std::size_t linkBits = 2 * (moment.worm.body.size() - 1);
     const std::size_t linkWords = (linkBits + 63) / 64;
@@ -75,10 +95,10 @@ std::uint64_t PackedLayout::pack(const Moment& moment, std::uint32_t situation, 
     for (std::size_t w = linkWords; w < words_; ++w) words[w] = 0;
     put(words, linkBits_, HeadBits, moment.worm.body.front());
     if (situationBits_ > 0) put(words, linkBits_ + HeadBits, situationBits_, situation);
-    return finish(out);
+    finish(out);
 }
 
-std::uint64_t PackedLayout::packStep(const Moment& from, std::uint8_t heading, Cell head, bool grew,
+void PackedLayout::packStep(const Moment& from, std::uint8_t heading, Cell head, bool grew,
                                      std::uint32_t situation, std::uint8_t* out) const {
     std::uint64_t* words = scratch_.data();
     const std::size_t linkBits = 2 * (from.worm.body.size() - (grew ? 0 : 1));
@@ -93,7 +113,7 @@ std::uint64_t PackedLayout::packStep(const Moment& from, std::uint8_t heading, C
     for (std::size_t w = linkWords; w < words_; ++w) words[w] = 0;
     put(words, linkBits_, HeadBits, head);
     if (situationBits_ > 0) put(words, linkBits_ + HeadBits, situationBits_, situation);
-    return finish(out);
+    finish(out);
 }
 
 std::uint32_t PackedLayout::unpack(const std::uint8_t* in, const SituationBook& situations, Moment& moment) const {
@@ -117,7 +137,14 @@ std::uint32_t PackedLayout::unpack(const std::uint8_t* in, const SituationBook& 
     std::vector<Cell>& body = moment.worm.body;
     body.resize(length);
     body[0] = static_cast<Cell>(get(words, linkBits_, HeadBits));
-    for (std::size_t k = 0; k + 1 < length; ++k) {
+    // Four links a byte: the cells they lead back to, from a table.
+    std::size_t k = 0;
+    for (; k + 4 < length; k += 4) {
+        const auto four = static_cast<std::uint8_t>(moment.links[k / 32] >> (2 * (k % 32)));
+        const std::array<std::int16_t, 4>& back = FourLinksBack[four];
+        for (std::size_t j = 0; j < 4; ++j) body[k + 1 + j] = static_cast<Cell>(body[k] - back[j]);
+    }
+    for (; k + 1 < length; ++k) {
         const auto link = static_cast<std::uint8_t>((moment.links[k / 32] >> (2 * (k % 32))) & 3u);
         body[k + 1] = static_cast<Cell>(body[k] - CellStep[link]);
     }

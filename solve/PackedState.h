@@ -42,17 +42,19 @@ public:
     std::size_t longest() const { return longest_; }
 
     // `situation`: the number of the moment's length, growth, shots and food. Both
-    // packs give the record's hash (StateStore::hash) and write paddedBytes.
-    std::uint64_t pack(const Moment& moment, std::uint32_t situation, std::uint8_t* out) const;
+    // packs write paddedBytes.
+    void pack(const Moment& moment, std::uint32_t situation, std::uint8_t* out) const;
     // Gives the moment's situation number. `in` may be read for paddedBytes.
     std::uint32_t unpack(const std::uint8_t* in, const SituationBook& situations, Moment& moment) const;
     // The moment one tick after `from`, its head gone to `head` by `heading`, packed
     // straight from `from`'s links: what pack gives for the moment the step reaches.
-    std::uint64_t packStep(const Moment& from, std::uint8_t heading, Cell head, bool grew, std::uint32_t situation,
-                           std::uint8_t* out) const;
+    void packStep(const Moment& from, std::uint8_t heading, Cell head, bool grew, std::uint32_t situation,
+                  std::uint8_t* out) const;
+    // The hash of a record packed so (StateStore::hash of its bytes), a word at a time.
+    std::uint64_t hash(const std::uint8_t* packed) const;
 
 private:
-    std::uint64_t finish(std::uint8_t* out) const;
+    void finish(std::uint8_t* out) const;
 
     std::size_t longest_ = 0;
     int situationBits_ = 0;

@@ -90,22 +90,6 @@ void PhaseStepper::fire(int fires) {
     shots_ = book_.number(nextEntries_);
 }
 
-PhaseStepper::Result PhaseStepper::move(std::uint8_t heading, TickResult& tick) const {
-    const Moment& moment = *moment_;
-    tick = movementTick(board_, marks_, moment.worm, heading, moment.food.data(), bricks_);
-    switch (tick.end) {
-        case TickResult::End::Died:
-            return Result::Died;
-        case TickResult::End::Unheld:
-            return Result::Unheld;
-        case TickResult::End::Won:
-            return Result::Won;
-        case TickResult::End::Alive:
-            break;
-    }
-    return Result::Alive;
-}
-
 void PhaseStepper::fill(const TickResult& tick, std::uint8_t heading, std::uint32_t shots, Moment& next) const {
     const Moment& moment = *moment_;
     next.worm.body.resize(moment.worm.body.size() + (tick.grew ? 1 : 0));

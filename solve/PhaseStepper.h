@@ -38,7 +38,20 @@ public:
     // turn; then each heading's movement tick; then, where wanted, the moment.
     void fire(int fires);
     std::uint32_t shotsAfter() const { return shots_; }
-    Result move(std::uint8_t heading, TickResult& tick) const;
+    Result move(std::uint8_t heading, TickResult& tick) const {
+        tick = movementTick(board_, marks_, moment_->worm, heading, moment_->food.data(), bricks_);
+        switch (tick.end) {
+            case TickResult::End::Died:
+                return Result::Died;
+            case TickResult::End::Unheld:
+                return Result::Unheld;
+            case TickResult::End::Won:
+                return Result::Won;
+            case TickResult::End::Alive:
+                break;
+        }
+        return Result::Alive;
+    }
     void fill(const TickResult& tick, std::uint8_t heading, std::uint32_t shots, Moment& next) const;
 
     static constexpr int MostFires = 63;

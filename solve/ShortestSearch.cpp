@@ -206,7 +206,8 @@ Search::PassEnd Search::pass(Pass kind, std::uint64_t stateBudget) {
     std::uint32_t startSituation =
         situations_.number(start.worm.body.size(), start.worm.growth, start.shots, start.food.data());
     while ((startSituation >> layout_.situationBits()) != 0) widen(store);
-    store.find(packed_.data(), layout_.pack(start, startSituation, packed_.data()));
+    layout_.pack(start, startSituation, packed_.data());
+    store.find(packed_.data(), layout_.hash(packed_.data()));
     store.add(packed_.data(), StateStore::NoParent, 0);
     open.push(weight * startBound, 0, 0);
 
@@ -275,13 +276,14 @@ Search::PassEnd Search::pass(Pass kind, std::uint64_t stateBudget) {
                     for (std::size_t i = 0; i < count; ++i) {
                         Child& earlier = children_[i];
                         earlier.packed.resize(layout_.paddedBytes());
-                        earlier.hash = layout_.packStep(current_, earlier.move.heading, earlier.tick.head,
-                                                        earlier.tick.grew, earlier.situation, earlier.packed.data());
+                        layout_.packStep(current_, earlier.move.heading, earlier.tick.head, earlier.tick.grew,
+                                         earlier.situation, earlier.packed.data());
+                        earlier.hash = layout_.hash(earlier.packed.data());
                     }
                 }
                 child.packed.resize(layout_.paddedBytes());
-                child.hash =
-                    layout_.packStep(current_, to, child.tick.head, child.tick.grew, child.situation, child.packed.data());
+                layout_.packStep(current_, to, child.tick.head, child.tick.grew, child.situation, child.packed.data());
+                child.hash = layout_.hash(child.packed.data());
                 store.prefetch(child.hash);
                 ++count;
             }

@@ -82,9 +82,9 @@ void playOne(std::uint64_t seed, int& won, int& died, int& splitDeaths, int& fir
 
     for (int tick = 0; tick < 150; ++tick) {
         // The state as the search keeps it.
-        // The hash a pack gives is the one the store works out from the record's bytes.
-        const std::uint64_t hash = layout.pack(moment, situationOf(moment), packed.data());
-        ASSERT_EQ(hash, fast::StateStore::hash(packed.data(), layout.bytes()));
+        // The hash of a packed record is the one the store works out from its bytes.
+        layout.pack(moment, situationOf(moment), packed.data());
+        ASSERT_EQ(layout.hash(packed.data()), fast::StateStore::hash(packed.data(), layout.bytes()));
         Moment held;
         layout.unpack(packed.data(), situations, held);
         stepper.set(held);
@@ -112,10 +112,8 @@ void playOne(std::uint64_t seed, int& won, int& died, int& splitDeaths, int& fir
             stepper.fire(move.fires);
             fast::TickResult moved;
             ASSERT_EQ(stepper.move(move.heading, moved), result);
-            const std::uint64_t steppedHash =
-                layout.packStep(held, move.heading, moved.head, moved.grew, situationOf(next), stepped.data());
-            const std::uint64_t packedHash = layout.pack(next, situationOf(next), packed.data());
-            ASSERT_EQ(packedHash, steppedHash);
+            layout.packStep(held, move.heading, moved.head, moved.grew, situationOf(next), stepped.data());
+            layout.pack(next, situationOf(next), packed.data());
             ASSERT_EQ(stepped, packed) << "seed " << seed << ", tick " << tick + 1;
         }
         int realDied = 0, realWon = 0;
