@@ -17,7 +17,8 @@ void PhaseStepper::set(const Moment& moment) {
     moment_ = &moment;
     marks_.mark(moment.worm.body);
     if (board_.brickCount() == 0) return;
-    entries_ = book_.entries(moment.shots);
+    const std::span<const std::uint32_t> entries = book_.entries(moment.shots);
+    entries_.assign(entries.begin(), entries.end());
     standing_.assign(wordsFor(board_.brickCount()), 0);
     flying_ = false;
     for (const std::uint32_t entry : entries_) {

@@ -79,44 +79,62 @@ std::uint32_t StateStore::newSpare() {
     if (!freeSpares_.empty()) {
         const std::uint32_t overflow = freeSpares_.back();
         freeSpares_.pop_back();
-        std::memset(spare(overflow), 0, sizeof(Bucket));
+        std::memset(spare(overflow), 0, sizeof(Spare));
         return overflow;
     }
     if (spareCount_ % BucketsPerChunk == 0) {
-        spares_.emplace_back(new Bucket[BucketsPerChunk]);
-        std::memset(spares_.back().get(), 0, BucketsPerChunk * sizeof(Bucket));
+        spares_.emplace_back(new Spare[BucketsPerChunk]);
+        std::memset(spares_.back().get(), 0, BucketsPerChunk * sizeof(Spare));
     }
     return static_cast<std::uint32_t>(++spareCount_);
 }
 
 void StateStore::place(std::size_t home, std::uint32_t slot) {
-    Bucket* at = bucket(home);
+    Bucket* first = bucket(home);
+    for (std::uint32_t& held : first->slots)
+        if (held == 0) {
+            held = slot;
+            return;
+        }
+    std::uint32_t* link = &first->overflow;
     for (;;) {
+        if (*link == 0) *link = newSpare();
+        Spare* at = spare(*link);
         for (std::uint32_t& held : at->slots)
             if (held == 0) {
                 held = slot;
                 return;
             }
-        if (at->overflow == 0) {
-            const std::uint32_t overflow = newSpare();
-            at->overflow = overflow;
-        }
-        at = spare(at->overflow);
+        link = &at->overflow;
     }
 }
 
 std::pair<std::uint32_t, bool> StateStore::find(const std::uint8_t* bytes, std::uint64_t hash) {
     lastHash_ = hash;
     const std::uint32_t tag = tagOf(hash);
-    for (const Bucket* at = bucket(home(hash));; at = spare(at->overflow)) {
-        for (const std::uint32_t held : at->slots) {
-            if (held == 0) return {0, true};
+    auto look = [&](const std::uint32_t* slots, std::size_t count, bool& end) -> std::uint32_t {
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t held = slots[i];
+            if (held == 0) {
+                end = true;
+                return NoParent;
+            }
             if ((held & ~NumberMask) != tag) continue;
             const std::uint32_t state = (held & NumberMask) - 1;
-            if (sameRecord(this->bytes(state), bytes, recordBytes_)) return {state, false};
+            if (sameRecord(this->bytes(state), bytes, recordBytes_)) return state;
         }
-        if (at->overflow == 0) return {0, true};
+        return NoParent;
+    };
+    bool end = false;
+    const Bucket* first = bucket(home(hash));
+    std::uint32_t found = look(first->slots, SlotsPerBucket, end);
+    for (std::uint32_t link = first->overflow; found == NoParent && !end && link != 0;) {
+        const Spare* at = spare(link);
+        found = look(at->slots, SlotsPerSpare, end);
+        link = at->overflow;
     }
+    if (found != NoParent) return {found, false};
+    return {0, true};
 }
 
 std::uint32_t StateStore::add(const std::uint8_t* bytes, std::uint32_t parent, std::uint32_t ticks) {
@@ -154,7 +172,7 @@ void StateStore::splitOne() {
         if (slot != 0) held[count++] = slot;
     std::memset(at, 0, sizeof(Bucket));
     while (chain != 0) {
-        Bucket* next = spare(chain);
+        Spare* next = spare(chain);
         for (const std::uint32_t slot : next->slots)
             if (slot != 0) {
                 if (count < std::size(held))
@@ -223,7 +241,7 @@ void StateStore::reroute(std::uint32_t state, std::uint32_t parent, std::uint32_
 
 std::size_t StateStore::memoryBytes() const {
     const std::size_t records = blocks_.size() * PerBlock * (recordBytes_ + sizeof(std::uint32_t) + 1);
-    return records + (buckets_.size() + spares_.size()) * BucketsPerChunk * sizeof(Bucket);
+    return records + buckets_.size() * BucketsPerChunk * sizeof(Bucket) + spares_.size() * BucketsPerChunk * sizeof(Spare);
 }
 
 std::size_t StateStore::growthBytes() const {

@@ -13,8 +13,9 @@
 // these three). Records lie in blocks that never move, so the store grows
 // without copying itself. An index finds a state by its bytes: buckets of a
 // cache line, fifteen 4-byte slots each (the state's number and a few bits of
-// its hash), that split one at a time as the store grows (linear hashing), so
-// that the index stays about as full all along instead of doubling.
+// its hash) and a chain of small spares for more, that split one at a time as
+// the store grows (linear hashing), so that the index stays about as full all
+// along instead of doubling.
 namespace kiemurala::fast {
 
 class StateStore {
@@ -74,11 +75,17 @@ private:
     static constexpr std::size_t PerBlock = std::size_t{1} << 16;
     static constexpr std::uint8_t Expanded = 0x80;
     static constexpr std::size_t SlotsPerBucket = 15;
+    static constexpr std::size_t SlotsPerSpare = 3;
     static constexpr std::size_t BucketsPerChunk = std::size_t{1} << 12;
     static constexpr std::size_t FirstBuckets = 64;
     struct alignas(64) Bucket {
         std::uint32_t slots[SlotsPerBucket];
-        std::uint32_t overflow;  // the index + 1 of the next bucket of this chain among the spares, 0 for none
+        std::uint32_t overflow;  // the index + 1 of the first spare of its chain, 0 for none
+    };
+    // A bucket's states beyond its fifteen lie in a chain of small spares.
+    struct alignas(16) Spare {
+        std::uint32_t slots[SlotsPerSpare];
+        std::uint32_t overflow;  // the index + 1 of the next spare, 0 for none
     };
 
     std::size_t home(std::uint64_t hash) const {
@@ -89,7 +96,7 @@ private:
     Bucket* bucket(std::size_t index) const {
         return &buckets_[index / BucketsPerChunk][index % BucketsPerChunk];
     }
-    Bucket* spare(std::uint32_t overflow) const {
+    Spare* spare(std::uint32_t overflow) const {
         return &spares_[(overflow - 1) / BucketsPerChunk][(overflow - 1) % BucketsPerChunk];
     }
     std::uint32_t newSpare();
@@ -107,7 +114,7 @@ private:
     std::size_t bucketCount_ = 0;
     std::size_t level_ = 0;  // the buckets are FirstBuckets << level_, plus split_ of the next round
     std::size_t split_ = 0;
-    std::vector<std::unique_ptr<Bucket[]>> spares_;
+    std::vector<std::unique_ptr<Spare[]>> spares_;
     std::size_t spareCount_ = 0;
     std::vector<std::uint32_t> freeSpares_;
     // Where the last `find` looked, and the hash it took.

@@ -140,7 +140,7 @@ void playOne(std::uint64_t seed, int& won, int& died, int& splitDeaths, int& fir
         }
         ASSERT_EQ(realWon, 0) << "seed " << seed << ", tick " << tick + 1;
 
-        const std::vector<std::uint32_t>& entries = book.entries(next.shots);
+        const std::span<const std::uint32_t> entries = book.entries(next.shots);
         for (const PhaseGame& g : games) {
             const TimedGame& real = *g.game;
             ASSERT_EQ(real.worm(), next.worm.body) << "seed " << seed << ", tick " << tick + 1;
