@@ -290,6 +290,7 @@ Search::PassEnd Search::pass(Pass kind, std::uint64_t stateBudget) {
         }
         const bool quickWin =
             win && (!best_ || ticks < bestTicks_) && won(store, entry.state, *win) && kind == Pass::Quick;
+        for (std::size_t i = 0; i < count; ++i) store.prefetchRecord(children_[i].hash);
         for (std::size_t i = 0; i < count && !quickWin; ++i) {
             Child& child = children_[i];
             const auto [state, isNew] = store.find(child.packed.data(), child.hash);

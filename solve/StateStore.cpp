@@ -14,8 +14,10 @@ std::uint32_t tagOf(std::uint64_t hash) {
     return static_cast<std::uint32_t>(hash >> (64 - TagBits)) << StateStore::NumberBits;
 }
 
-// A bucket splits when the states outnumber this share of the slots of the buckets there are.
+// Buckets split when the states outnumber this share of the slots of the buckets there are,
+// this many at a time.
 constexpr std::size_t FullNumerator = 17, FullDenominator = 20;
+constexpr std::size_t SplitBatch = 8;
 
 // Whether two records are alike, a word at a time.
 bool sameRecord(const std::uint8_t* a, const std::uint8_t* b, std::size_t size) {
@@ -137,6 +139,14 @@ std::pair<std::uint32_t, bool> StateStore::find(const std::uint8_t* bytes, std::
     return {0, true};
 }
 
+void StateStore::prefetchRecord(std::uint64_t hash) const {
+    const std::uint32_t tag = tagOf(hash);
+    for (const std::uint32_t held : bucket(home(hash))->slots) {
+        if (held == 0) return;
+        if ((held & ~NumberMask) == tag) __builtin_prefetch(bytes((held & NumberMask) - 1));
+    }
+}
+
 std::uint32_t StateStore::add(const std::uint8_t* bytes, std::uint32_t parent, std::uint32_t ticks) {
     const auto state = static_cast<std::uint32_t>(size_);
     if (size_ % PerBlock == 0) {
@@ -151,49 +161,42 @@ std::uint32_t StateStore::add(const std::uint8_t* bytes, std::uint32_t parent, s
     marks_[state / PerBlock][state % PerBlock] = 0;
     reroute(state, parent, ticks);
     place(home(lastHash_), tagOf(lastHash_) | (state + 1));
-    while (size_ * FullDenominator > bucketCount_ * SlotsPerBucket * FullNumerator) splitOne();
+    if (size_ * FullDenominator > bucketCount_ * SlotsPerBucket * FullNumerator) splitSome(SplitBatch);
     return state;
 }
 
-void StateStore::splitOne() {
-    // The bucket at the split point shares its states with a new one at the end.
-    const std::size_t round = FirstBuckets << level_;
-    const std::size_t from = split_, to = round + split_;
-    if (to / BucketsPerChunk >= buckets_.size()) {
-        buckets_.emplace_back(new Bucket[BucketsPerChunk]);
-        std::memset(buckets_.back().get(), 0, BucketsPerChunk * sizeof(Bucket));
+void StateStore::splitSome(std::size_t buckets) {
+    // The buckets at the split point share their states with new ones at the end. Their
+    // states' records lie anywhere: all are asked for first, to wait for them at once.
+    std::vector<std::uint32_t>& held = splitting_;
+    held.clear();
+    for (std::size_t b = 0; b < buckets; ++b) {
+        const std::size_t round = FirstBuckets << level_;
+        const std::size_t from = split_, to = round + split_;
+        if (to / BucketsPerChunk >= buckets_.size()) {
+            buckets_.emplace_back(new Bucket[BucketsPerChunk]);
+            std::memset(buckets_.back().get(), 0, BucketsPerChunk * sizeof(Bucket));
+        }
+        Bucket* at = bucket(from);
+        std::uint32_t chain = at->overflow;
+        for (const std::uint32_t slot : at->slots)
+            if (slot != 0) held.push_back(slot);
+        std::memset(at, 0, sizeof(Bucket));
+        while (chain != 0) {
+            Spare* next = spare(chain);
+            for (const std::uint32_t slot : next->slots)
+                if (slot != 0) held.push_back(slot);
+            freeSpares_.push_back(chain);
+            chain = next->overflow;
+        }
+        ++bucketCount_;
+        if (++split_ == round) {
+            ++level_;
+            split_ = 0;
+        }
     }
-    std::uint32_t held[64];
-    std::vector<std::uint32_t> more;
-    std::size_t count = 0;
-    Bucket* at = bucket(from);
-    std::uint32_t chain = at->overflow;
-    for (const std::uint32_t slot : at->slots)
-        if (slot != 0) held[count++] = slot;
-    std::memset(at, 0, sizeof(Bucket));
-    while (chain != 0) {
-        Spare* next = spare(chain);
-        for (const std::uint32_t slot : next->slots)
-            if (slot != 0) {
-                if (count < std::size(held))
-                    held[count++] = slot;
-                else
-                    more.push_back(slot);
-            }
-        freeSpares_.push_back(chain);
-        chain = next->overflow;
-    }
-    ++bucketCount_;
-    if (++split_ == round) {
-        ++level_;
-        split_ = 0;
-    }
-    auto replace = [&](std::uint32_t slot) {
-        const std::uint32_t state = (slot & NumberMask) - 1;
-        place(home(hash(bytes(state), recordBytes_)), slot);
-    };
-    for (std::size_t i = 0; i < count; ++i) replace(held[i]);
-    for (const std::uint32_t slot : more) replace(slot);
+    for (const std::uint32_t slot : held) __builtin_prefetch(bytes((slot & NumberMask) - 1));
+    for (const std::uint32_t slot : held) place(home(hash(bytes((slot & NumberMask) - 1), recordBytes_)), slot);
 }
 
 void StateStore::rewrite(std::size_t recordBytes,

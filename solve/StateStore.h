@@ -43,6 +43,8 @@ public:
     // Asks the memory for the bucket where a state of this hash is looked for, so
     // that a search that has several states to look up waits for them at once.
     void prefetch(std::uint64_t hash) const { __builtin_prefetch(bucket(home(hash))); }
+    // And then for the records whose slots there match the hash, once the bucket has come.
+    void prefetchRecord(std::uint64_t hash) const;
     // Adds the state that the last `find` did not find; gives its number.
     std::uint32_t add(const std::uint8_t* bytes, std::uint32_t parent, std::uint32_t ticks);
 
@@ -101,7 +103,7 @@ private:
     }
     std::uint32_t newSpare();
     void place(std::size_t home, std::uint32_t slot);
-    void splitOne();
+    void splitSome(std::size_t buckets);
     void clearIndex();
 
     std::size_t recordBytes_ = 0;
@@ -117,6 +119,7 @@ private:
     std::vector<std::unique_ptr<Spare[]>> spares_;
     std::size_t spareCount_ = 0;
     std::vector<std::uint32_t> freeSpares_;
+    std::vector<std::uint32_t> splitting_;  // scratch: the slots of the buckets being split
     // Where the last `find` looked, and the hash it took.
     std::uint64_t lastHash_ = 0;
 };
