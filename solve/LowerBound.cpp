@@ -163,12 +163,26 @@ std::uint32_t LowerBound::ticksToWin(const Moment& moment) {
         lastLeft_ = left;
     }
     const std::vector<std::uint32_t>& rest = *lastFirsts_;
+    // The head's next cell is one where it does not die: there need > 0 means no win, so collisions kill.
+    marks_.mark(moment.worm.body);
+    safe_.clear();
+    const Cell tail = moment.worm.body.back();
+    for (std::uint8_t d = 0; d < 4; ++d) {
+        const Cell next = stepFrom(head, d);
+        if (next == NoCell || !onField(next) || board_.block(next)) continue;
+        if (marks_.covered(next) && (moment.worm.growth > 0 || next != tail)) continue;
+        const int item = board_.foodAt(next);
+        if (item >= 0 && board_.food()[static_cast<std::size_t>(item)].kind == Kind::Man &&
+            testBit(moment.food.data(), static_cast<std::size_t>(item)))
+            continue;
+        safe_.push_back(next);
+    }
+    if (safe_.empty()) return Never;
     // A man some of whose neighbour cells the body covers now may need no walk
     // round him at all: the rest of the way does not count on one.
     std::uint64_t saved = 0;
     Mask covered = 0;
     if ((left & men_) != 0) {
-        marks_.mark(moment.worm.body);
         for (Mask m = left & men_; m != 0; m &= m - 1) {
             const auto i = static_cast<std::size_t>(std::countr_zero(m));
             const auto& ring = board_.ringOf(i);
@@ -182,7 +196,7 @@ std::uint32_t LowerBound::ticksToWin(const Moment& moment) {
     walks_.resize(growth_.size());
     for (Mask m = left; m != 0; m &= m - 1) {
         const auto i = static_cast<std::size_t>(std::countr_zero(m));
-        const std::uint32_t walk = ((men_ >> i) & 1u) != 0 ? firstManWalk(i, head) : distance(i, head);
+        const std::uint32_t walk = ((men_ >> i) & 1u) != 0 ? firstManWalk(i) : firstWalk(i);
         walks_[i] = walk;
         if (walk >= Far || rest[i] == Never) continue;
         // The first food's own walk round is counted in `walk`, not in the rest.
@@ -262,13 +276,20 @@ std::uint32_t LowerBound::restAfter(std::size_t first, Mask left) {
                                   : exactRest(first, left & ~(Mask{1} << first), need - growth_[first]);
 }
 
-std::uint32_t LowerBound::firstManWalk(std::size_t man, Cell head) const {
+std::uint32_t LowerBound::firstWalk(std::size_t food) const {
+    std::uint32_t nearest = Far;
+    for (const Cell next : safe_) nearest = std::min<std::uint32_t>(nearest, distance(food, next));
+    return nearest >= Far ? Far : nearest + 1;
+}
+
+std::uint32_t LowerBound::firstManWalk(std::size_t man) const {
     std::uint32_t uncovered = 0, nearest = Far;
     const auto& ring = board_.ringOf(man);
     for (std::size_t k = 0; k < ring.size(); ++k) {
         if (marks_.covered(ring[k])) continue;
         ++uncovered;
-        nearest = std::min<std::uint32_t>(nearest, ringWalks_[man][k * BoardCells + head]);
+        for (const Cell next : safe_)
+            nearest = std::min<std::uint32_t>(nearest, ringWalks_[man][k * BoardCells + next] + 1u);
     }
     if (uncovered == 0) return 1;
     return nearest >= Far ? Far : nearest + uncovered - 1;

@@ -48,10 +48,12 @@ private:
     std::uint16_t distance(std::size_t food, Cell cell) const {
         return distances_[food * static_cast<std::size_t>(BoardCells) + cell];
     }
+    // Ticks at least until the head reaches a food, by one of the cells it can step to next (safe_).
+    std::uint32_t firstWalk(std::size_t food) const;
     // Ticks at least until a man is eaten, for the worm as it lies: every
     // neighbour cell of his that the body does not cover now, the head must
     // still reach, one a tick.
-    std::uint32_t firstManWalk(std::size_t man, Cell head) const;
+    std::uint32_t firstManWalk(std::size_t man) const;
     // For a set of food left: what the rest of the way costs after each food of it is eaten first.
     const std::vector<std::uint32_t>& afterFirst(Mask left);
     // What the rest of the way costs once `first` of `left` is eaten first.
@@ -78,6 +80,7 @@ private:
     // By man: the walks from each of his eight neighbour cells, cell by cell.
     std::vector<std::vector<std::uint16_t>> ringWalks_;
     BodyMarks marks_;
+    std::vector<Cell> safe_;  // the cells the head can step to next without dying
     std::int64_t totalGrowth_ = 0;
     bool tooMuchFood_ = false;  // more food than a mask holds: only the simplest bound
     std::unordered_map<Mask, std::vector<std::uint32_t>> firsts_;
