@@ -141,7 +141,7 @@ std::int64_t LowerBound::needWith(Mask left) const {
     return winLength_ - startGrowth_ - eaten;
 }
 
-std::uint32_t LowerBound::ticksToWin(const Moment& moment) {
+std::uint32_t LowerBound::ticksToWin(const Moment& moment, bool withGates) {
     const auto length = static_cast<std::int64_t>(moment.worm.body.size());
     const std::int64_t growth = moment.worm.growth;
     if (length > winLength_ || (length == winLength_ && growth > 0)) return Never;
@@ -205,7 +205,7 @@ std::uint32_t LowerBound::ticksToWin(const Moment& moment) {
         best = std::min<std::uint64_t>(best, way > unsaved ? way - unsaved : 1);
     }
     if (best >= Never) return Never;
-    if (gates_) best = std::max<std::uint64_t>(best, throughGates(moment, left, need, saved, covered));
+    if (gates_ && withGates) best = std::max<std::uint64_t>(best, throughGates(moment, left, need, saved, covered));
     if (best >= Never) return Never;
     return static_cast<std::uint32_t>(std::max<std::uint64_t>(static_cast<std::uint64_t>(segments), best));
 }

@@ -36,8 +36,11 @@ public:
     // `book` numbers the shots of the moments asked about.
     LowerBound(const Board& board, std::uint32_t intervalMilliseconds, const ShotBook& book);
 
-    // Never when no way from the moment can win.
-    std::uint32_t ticksToWin(const Moment& moment);
+    // Never when no way from the moment can win. `throughGates`: also count the
+    // shots that open the way to food behind bricks (a search that only wants a
+    // route may do without: the jump in the bound when it first tells can hold
+    // such a search back among the ways before it).
+    std::uint32_t ticksToWin(const Moment& moment, bool throughGates = true);
 
     std::size_t memoryBytes() const;
 

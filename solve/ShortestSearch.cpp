@@ -19,7 +19,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The quick search weighs the bound this much more than the ticks played.
-constexpr std::uint32_t QuickWeight = 3;
+constexpr std::uint32_t QuickWeight = 2;
 // Of the state budget, the quick search may use this share.
 constexpr std::uint64_t QuickShare = 4;
 // Situation numbers take this many bits in a state at first, and this many more
@@ -199,7 +199,7 @@ Search::PassEnd Search::pass(Pass kind, std::uint64_t stateBudget) {
     const std::uint32_t weight = kind == Pass::Quick ? QuickWeight : 1;
 
     const Moment& start = startMoment_;
-    const std::uint32_t startBound = bound_.ticksToWin(start);
+    const std::uint32_t startBound = bound_.ticksToWin(start, kind == Pass::Proof);
     startBound_ = startBound;
     if (startBound == LowerBound::Never) return PassEnd::Exhausted;
     if (start.worm.body.size() > layout_.longest()) return PassEnd::Exhausted;
@@ -299,7 +299,7 @@ Search::PassEnd Search::pass(Pass kind, std::uint64_t stateBudget) {
                 continue;
             }
             stepper_.fill(child.tick, child.move.heading, child.shots, next_);
-            const std::uint32_t bound = bound_.ticksToWin(next_);
+            const std::uint32_t bound = bound_.ticksToWin(next_, kind == Pass::Proof);
             if (!isNew) {
                 // A shorter way to a state met before: it is looked at again from here.
                 store.reroute(state, entry.state, ticks);
