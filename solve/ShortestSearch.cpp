@@ -163,7 +163,7 @@ Route Search::routeTo(const StateStore& store, std::uint32_t state, Move last) {
                 if (stepper_.move(to, tick) != PhaseStepper::Result::Alive) continue;
                 if (static_cast<std::size_t>(tick.length) > layout_.longest()) continue;
                 const std::uint32_t situation = situations_.after(currentSituation_, current_, tick, stepper_.shotsAfter());
-                if ((situation >> layout_.situationBits()) != 0) continue;
+                if ((std::uint64_t{situation} >> layout_.situationBits()) != 0) continue;
                 layout_.packStep(current_, to, tick.head, tick.grew, situation, packed.data());
                 if (std::equal(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(layout_.bytes()),
                                store.bytes(chain[i + 1]))) {
@@ -205,7 +205,7 @@ Search::PassEnd Search::pass(Pass kind, std::uint64_t stateBudget) {
     if (start.worm.body.size() > layout_.longest()) return PassEnd::Exhausted;
     std::uint32_t startSituation =
         situations_.number(start.worm.body.size(), start.worm.growth, start.shots, start.food.data());
-    while ((startSituation >> layout_.situationBits()) != 0) widen(store);
+    while ((std::uint64_t{startSituation} >> layout_.situationBits()) != 0) widen(store);
     layout_.pack(start, startSituation, packed_.data());
     store.find(packed_.data(), layout_.hash(packed_.data()));
     store.add(packed_.data(), StateStore::NoParent, 0);
@@ -271,7 +271,7 @@ Search::PassEnd Search::pass(Pass kind, std::uint64_t stateBudget) {
                 child.move = {fires, to};
                 child.shots = shots;
                 child.situation = situations_.after(currentSituation_, current_, child.tick, shots);
-                if ((child.situation >> layout_.situationBits()) != 0) {
+                if ((std::uint64_t{child.situation} >> layout_.situationBits()) != 0) {
                     widen(store);
                     for (std::size_t i = 0; i < count; ++i) {
                         Child& earlier = children_[i];
