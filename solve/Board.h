@@ -66,6 +66,11 @@ inline Cell stepFrom(Cell cell, std::uint8_t direction) {
     return detail::NextCells[static_cast<std::size_t>(cell) * 4 + direction];
 }
 
+class Board;
+// The shortest walks on the field round blocks from `goals` to every cell, into
+// `distance` (BoardCells entries, each 0xFFFF at first: there it stays where no walk leads).
+void walkFrom(const Board& board, const std::vector<Cell>& goals, std::uint16_t* distance);
+
 // Food and bricks, each with its number in its own list.
 struct Food {
     std::int32_t kind = 0;    // apple, candy or man

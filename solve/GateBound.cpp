@@ -59,18 +59,7 @@ const std::vector<std::uint16_t>& GateBound::brickWalk(std::size_t brick) {
     std::vector<std::uint16_t>& walk = brickWalks_[brick];
     if (!walk.empty()) return walk;
     walk.assign(BoardCells, Far);
-    std::deque<Cell> front{board_.brickCell(brick)};
-    walk[board_.brickCell(brick)] = 0;
-    while (!front.empty()) {
-        const Cell at = front.front();
-        front.pop_front();
-        for (std::uint8_t d = 0; d < 4; ++d) {
-            const Cell next = stepFrom(at, d);
-            if (!open(board_, next) || walk[next] != Far) continue;
-            walk[next] = static_cast<std::uint16_t>(walk[at] + 1);
-            front.push_back(next);
-        }
-    }
+    walkFrom(board_, {board_.brickCell(brick)}, walk.data());
     return walk;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <deque>
 
 #include "model/Kind.h"
 
@@ -24,25 +23,6 @@ constexpr int MostFreeFood = 12, MostFreeFoodLoose = 6;
 
 std::uint64_t key(std::size_t from, std::uint64_t left) {
     return left | (std::uint64_t{from} << MostExactFood);
-}
-
-// The shortest walks on the field round blocks from `goals` to every cell.
-void walk(const Board& board, const std::vector<Cell>& goals, std::uint16_t* distance) {
-    std::deque<Cell> front;
-    for (const Cell goal : goals) {
-        distance[goal] = 0;
-        front.push_back(goal);
-    }
-    while (!front.empty()) {
-        const Cell at = front.front();
-        front.pop_front();
-        for (std::uint8_t dir = 0; dir < 4; ++dir) {
-            const Cell next = stepFrom(at, dir);
-            if (next == NoCell || !onField(next) || board.block(next) || distance[next] != 0xFFFF) continue;
-            distance[next] = static_cast<std::uint16_t>(distance[at] + 1);
-            front.push_back(next);
-        }
-    }
 }
 
 }  // namespace
@@ -74,12 +54,12 @@ LowerBound::LowerBound(const Board& board, std::uint32_t intervalMilliseconds, c
         if (goals.empty()) continue;
         if (i < 64) eatable_ |= Mask{1} << i;
         totalGrowth_ += growth_[i];
-        walk(board, goals, d);
+        walkFrom(board, goals, d);
         if (food[i].kind == Kind::Man && i < 64) {
             men_ |= Mask{1} << i;
             ringWalks_.resize(count);
             ringWalks_[i].assign(8 * static_cast<std::size_t>(BoardCells), Far);
-            for (std::size_t k = 0; k < 8; ++k) walk(board, {goals[k]}, ringWalks_[i].data() + k * BoardCells);
+            for (std::size_t k = 0; k < 8; ++k) walkFrom(board, {goals[k]}, ringWalks_[i].data() + k * BoardCells);
         }
     }
     between_.assign(count * count, Far);
