@@ -1,5 +1,7 @@
 #include "solve/Board.h"
 
+#include <deque>
+
 #include "model/Direction.h"
 #include "model/Kind.h"
 
@@ -16,17 +18,21 @@ Point pointOf(Cell cell) {
     return {columnOf(cell) * CellSize, rowOf(cell) * CellSize};
 }
 
-Cell stepFrom(Cell cell, std::uint8_t direction) {
-    const int column = columnOf(cell), row = rowOf(cell);
-    switch (direction) {
-        case Right:
-            return column + 1 < BoardColumns ? cellAt(column + 1, row) : NoCell;
-        case Left:
-            return column > 0 ? cellAt(column - 1, row) : NoCell;
-        case Up:
-            return row > 0 ? cellAt(column, row - 1) : NoCell;
-        default:
-            return row + 1 < BoardRows ? cellAt(column, row + 1) : NoCell;
+void walkFrom(const Board& board, const std::vector<Cell>& goals, std::uint16_t* distance) {
+    std::deque<Cell> front;
+    for (const Cell goal : goals) {
+        distance[goal] = 0;
+        front.push_back(goal);
+    }
+    while (!front.empty()) {
+        const Cell at = front.front();
+        front.pop_front();
+        for (std::uint8_t dir = 0; dir < 4; ++dir) {
+            const Cell next = stepFrom(at, dir);
+            if (next == NoCell || !onField(next) || board.block(next) || distance[next] != 0xFFFF) continue;
+            distance[next] = static_cast<std::uint16_t>(distance[at] + 1);
+            front.push_back(next);
+        }
     }
 }
 

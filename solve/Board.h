@@ -45,8 +45,31 @@ constexpr std::uint8_t opposite(std::uint8_t d) {
     return d ^ 1u;
 }
 inline constexpr std::array<int, 4> CellStep{BoardRows, -BoardRows, -1, 1};
+namespace detail {
+// By cell and direction, the cell one step on; NoCell off the board.
+inline constexpr std::array<Cell, static_cast<std::size_t>(BoardCells) * 4> NextCells = [] {
+    std::array<Cell, static_cast<std::size_t>(BoardCells) * 4> next{};
+    for (int cell = 0; cell < BoardCells; ++cell) {
+        const int column = cell / BoardRows, row = cell % BoardRows;
+        const std::size_t at = static_cast<std::size_t>(cell) * 4;
+        next[at + Right] = column + 1 < BoardColumns ? cellAt(column + 1, row) : NoCell;
+        next[at + Left] = column > 0 ? cellAt(column - 1, row) : NoCell;
+        next[at + Up] = row > 0 ? cellAt(column, row - 1) : NoCell;
+        next[at + Down] = row + 1 < BoardRows ? cellAt(column, row + 1) : NoCell;
+    }
+    return next;
+}();
+}  // namespace detail
+
 // One step from a cell; NoCell off the board.
-Cell stepFrom(Cell cell, std::uint8_t direction);
+inline Cell stepFrom(Cell cell, std::uint8_t direction) {
+    return detail::NextCells[static_cast<std::size_t>(cell) * 4 + direction];
+}
+
+class Board;
+// The shortest walks on the field round blocks from `goals` to every cell, into
+// `distance` (BoardCells entries, each 0xFFFF at first: there it stays where no walk leads).
+void walkFrom(const Board& board, const std::vector<Cell>& goals, std::uint16_t* distance);
 
 // Food and bricks, each with its number in its own list.
 struct Food {

@@ -1,6 +1,7 @@
 #include "solve/BrickFate.h"
 
 #include <algorithm>
+#include <span>
 
 namespace kiemurala::fast {
 
@@ -30,7 +31,7 @@ void BrickFate::workOut(std::uint32_t number) {
     standing.assign(lasting.size(), 0);
     goneAfter.assign(bricks, 0);
     if (bricks == 0) return;
-    const std::vector<std::uint32_t>& entries = book_.entries(number);
+    const std::span<const std::uint32_t> entries = book_.entries(number);
     for (std::size_t r = 0; r < pattern_.classes(); ++r) {
         // One entry stands for every class alike, but the classes' windows differ.
         if (entries.size() > 1 || r == 0) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "model/Kind.h"
 #include "solve/Board.h"
 
 // The fast form of the game's handlers, for the solver: the keys between two
@@ -101,8 +103,65 @@ struct TickResult {
 // them, since a brick that kills at one phase fails the route).
 // Unheld: the head would leave the board, which only a worm longer than the
 // win length from the start can do (it then never wins and never dies).
-TickResult movementTick(const Board& board, const BodyMarks& marks, const Worm& worm, std::uint8_t heading,
-                        const std::uint64_t* food, const std::uint64_t* bricks);
+// Inline: the search steps every move of every state through it.
+inline TickResult movementTick(const Board& board, const BodyMarks& marks, const Worm& worm, std::uint8_t heading,
+                        const std::uint64_t* food, const std::uint64_t* bricks) {
+    TickResult r;
+    // Growth first: the new segment takes the old tail's cell, which so stays covered.
+    r.grew = worm.growth > 0;
+    r.growth = worm.growth - (r.grew ? 1 : 0);
+    r.length = static_cast<std::int32_t>(worm.body.size()) + (r.grew ? 1 : 0);
+    r.head = stepFrom(worm.body.front(), heading);
+    if (r.head == NoCell) {
+        r.end = TickResult::End::Unheld;
+        return r;
+    }
+    const Cell tail = worm.body.back();
+    // A collision kills only while the worm is shorter than the win length.
+    const bool deathCounts = r.length < board.winLength();
+    const int item = board.foodAt(r.head);
+    const bool foodHere = item >= 0 && testBit(food, static_cast<std::size_t>(item));
+    const int brick = board.brickAt(r.head);
+    // The first collision in the game's order of tests; the others matter only as passed through.
+    const Death collision =
+        !onField(r.head)                                                                ? Death::Border
+        : marks.covered(r.head) && (r.grew || r.head != tail)                          ? Death::OwnTail
+        : board.block(r.head)                                                           ? Death::Block
+        : foodHere && board.food()[static_cast<std::size_t>(item)].kind == Kind::Man    ? Death::Man
+        : brick >= 0 && testBit(bricks, static_cast<std::size_t>(brick))               ? Death::Brick
+                                                                                        : Death::None;
+    if (collision != Death::None) {
+        if (deathCounts) {
+            r.end = TickResult::End::Died;
+            r.death = collision;
+            return r;
+        }
+        r.passedThrough = true;
+    }
+
+    if (foodHere && board.food()[static_cast<std::size_t>(item)].kind != Kind::Man) {
+        r.eaten = item;
+        r.growth += board.food()[static_cast<std::size_t>(item)].growth;
+    }
+    // The newest man whose eight neighbours the worm covers now, the head and a new tail included.
+    if (r.length >= 8) {
+        auto coveredNow = [&](Cell cell) {
+            return cell == r.head || (marks.covered(cell) && (r.grew || cell != tail));
+        };
+        for (const std::uint16_t man : board.menNewestFirst()) {
+            if (!testBit(food, man)) continue;
+            const auto& ring = board.ringOf(man);
+            if (std::all_of(ring.begin(), ring.end(), coveredNow)) {
+                r.man = man;
+                r.growth += 2;
+                break;
+            }
+        }
+    }
+    // A tick that eats a man goes on to the win test too (see play/MovementTick).
+    r.end = r.length == board.winLength() ? TickResult::End::Won : TickResult::End::Alive;
+    return r;
+}
 
 // The worm after a tick that left it alive (or won).
 void applyTick(const TickResult& tick, Worm& worm, std::uint8_t heading, std::uint64_t* food);

@@ -8,6 +8,7 @@
 
 #include "editor/FieldCheck.h"
 #include "model/RuleText.h"
+#include "solve/GameMoves.h"
 #include "solve/Guide.h"
 #include "solve/Replay.h"
 #include "solve/SearchState.h"
@@ -63,15 +64,6 @@ public:
     SolveResult run();
 
 private:
-    // One simulated interval at one class of the timer pattern.
-    struct Outcome {
-        std::size_t shot = 0;  // which of the state's shots it started from
-        std::int64_t fireballTicks = 0;
-        Stepper::Result result = Stepper::Result::Alive;
-        WormState worm;
-        ShotState shots;
-    };
-
     std::optional<SolveResult> expand(std::uint32_t state);
     std::optional<SolveResult> tryMove(std::uint32_t state, int fires, char turn);
     std::optional<SolveResult> reached(std::uint32_t state, int fires, char turn);
@@ -86,6 +78,7 @@ private:
     std::optional<Stepper> stepper_;
     std::optional<Guide> guide_;
     std::optional<TimerPattern> pattern_;
+    std::optional<GameMoves> moves_;
     std::size_t foodCount_ = 0;
     std::size_t brickCount_ = 0;
 
@@ -101,9 +94,6 @@ private:
     // Scratch, kept between expansions to spare allocations.
     SearchState current_;
     SearchState next_;
-    std::vector<std::size_t> sameShot_;
-    std::vector<Outcome> outcomes_;
-    std::vector<std::size_t> outcomeOf_;
     std::string packed_;
 };
 
@@ -174,6 +164,7 @@ SolveResult Search::run() {
     }
 
     pattern_.emplace(headless.interval());
+    moves_.emplace(*stepper_, *pattern_);
     foodCount_ = stepper_->food().size();
     brickCount_ = stepper_->bricks().size();
     guide_.emplace(*stepper_, headless.winLength(), headless.interval());
@@ -211,26 +202,7 @@ SolveResult Search::run() {
 
 std::optional<SolveResult> Search::expand(std::uint32_t state) {
     decode(table_.bytes(state), foodCount_, brickCount_, current_);
-    // Classes with the same shots step alike: each is simulated once.
-    sameShot_.assign(current_.shots.size(), 0);
-    for (std::size_t r = 0; r < current_.shots.size(); ++r) {
-        sameShot_[r] = r;
-        for (std::size_t s = 0; s < r; ++s)
-            if (current_.shots[s] == current_.shots[r]) {
-                sameShot_[r] = s;
-                break;
-            }
-    }
-
-    // More fire keys than bricks ahead of the tail add only fireballs that can never matter.
-    std::size_t volley = 0;
-    Bits standing = current_.shots.front().bricks;
-    for (const ShotState& shots : current_.shots) standing |= shots.bricks;
-    if (standing.any()) {
-        stepper_->load(current_.worm, current_.shots.front());
-        if (const auto launched = stepper_->probeShot()) volley = stepper_->bricksAhead(*launched, standing);
-        volley = std::min<std::size_t>(volley, MostFires);
-    }
+    const std::size_t volley = moves_->set(current_, MostFires);
     const std::array<char, 2> turns = turnsFrom(current_.worm.heading);
     for (std::size_t fires = 0; fires <= volley; ++fires)
         for (const char turn : {char{0}, turns[0], turns[1]})
@@ -239,62 +211,17 @@ std::optional<SolveResult> Search::expand(std::uint32_t state) {
 }
 
 std::optional<SolveResult> Search::tryMove(std::uint32_t state, int fires, char turn) {
-    const TimerPattern& pattern = *pattern_;
-    const std::size_t classes = pattern.classes();
-    const bool uniform = current_.shots.size() == 1;
-    std::size_t used = 0;
-    outcomeOf_.assign(classes, 0);
-    for (std::size_t r = 0; r < classes; ++r) {
-        const std::size_t shot = uniform ? 0 : sameShot_[r];
-        // With nothing in flight and nothing fired, the fireball ticks change nothing.
-        const std::int64_t fireballTicks =
-            fires == 0 && current_.shots[shot].fireballs.empty() ? 0 : pattern.fireballTicksInWindow(r);
-        std::size_t found = 0;
-        while (found < used && !(outcomes_[found].shot == shot && outcomes_[found].fireballTicks == fireballTicks))
-            ++found;
-        if (found == used) {
-            if (outcomes_.size() <= used) outcomes_.emplace_back();
-            Outcome& outcome = outcomes_[used++];
-            outcome.shot = shot;
-            outcome.fireballTicks = fireballTicks;
-            stepper_->load(current_.worm, current_.shots[shot]);
-            outcome.result = stepper_->step(fires, turn, fireballTicks, outcome.worm, outcome.shots);
-            if (outcome.result == Stepper::Result::Died) return std::nullopt;
-            if (outcome.result == Stepper::Result::Unheld) {
-                unsure_ = true;
-                return std::nullopt;
-            }
-        }
-        outcomeOf_[r] = found;
+    switch (moves_->step(fires, turn, next_)) {
+        case GameMoves::Outcome::Died:
+            return std::nullopt;
+        case GameMoves::Outcome::Unheld:
+            unsure_ = true;
+            return std::nullopt;
+        case GameMoves::Outcome::Won:
+            return reached(state, fires, turn);
+        case GameMoves::Outcome::Alive:
+            break;
     }
-
-    std::size_t won = 0;
-    for (std::size_t i = 0; i < used; ++i) won += outcomes_[i].result == Stepper::Result::Won ? 1 : 0;
-    if (won == used) return reached(state, fires, turn);
-    // The worm is the same at every phase; if the game ever says otherwise, the search cannot hold it.
-    bool alike = won == 0;
-    for (std::size_t i = 1; alike && i < used; ++i) alike = outcomes_[i].worm == outcomes_[0].worm;
-    if (!alike) {
-        unsure_ = true;
-        return std::nullopt;
-    }
-
-    next_.worm = outcomes_[0].worm;
-    if (used == 1) {
-        next_.shots.resize(1);
-        next_.shots[0] = outcomes_[0].shots;
-        stepper_->dropSpentFireballs(next_.shots[0]);
-    } else {
-        for (std::size_t i = 0; i < used; ++i) stepper_->dropSpentFireballs(outcomes_[i].shots);
-        next_.shots.resize(classes);
-        bool same = true;
-        for (std::size_t r = 0; r < classes; ++r) {
-            next_.shots[pattern.next(r)] = outcomes_[outcomeOf_[r]].shots;
-            same = same && outcomes_[outcomeOf_[r]].shots == outcomes_[outcomeOf_[0]].shots;
-        }
-        if (same) next_.shots.resize(1);
-    }
-
     encode(next_, packed_);
     if (table_.size() >= options_.stateBudget) {
         full_ = true;

@@ -35,8 +35,9 @@ bool GoalSearch::Waiting::operator>(const Waiting& other) const {
     return std::tie(total, estimate, leaning, order) > std::tie(other.total, other.estimate, other.leaning, other.order);
 }
 
-GoalSearch::GoalSearch(PhaseStepper& stepper, const PackedLayout& layout, WorkMeter& meter)
-    : stepper_(stepper), layout_(layout), meter_(meter) {}
+GoalSearch::GoalSearch(PhaseStepper& stepper, const PackedLayout& layout, SituationBook& situations,
+                       WorkMeter& meter)
+    : stepper_(stepper), layout_(layout), situations_(situations), meter_(meter) {}
 
 std::array<std::uint8_t, 3> GoalSearch::headingsFrom(std::uint8_t heading) {
     return heading == Right || heading == Left ? std::array<std::uint8_t, 3>{heading, Down, Up}
@@ -53,6 +54,15 @@ std::uint64_t GoalSearch::keyOf(const Moment& moment) const {
     return h;
 }
 
+void GoalSearch::keep(const Moment& moment) {
+    // Each node takes the padded width: a pack writes it, and an unpack may read it.
+    const std::size_t width = layout_.paddedBytes();
+    packed_.resize(packed_.size() + width);
+    const std::uint32_t situation =
+        situations_.number(moment.worm.body.size(), moment.worm.growth, moment.shots, moment.food.data());
+    layout_.pack(moment, situation, packed_.data() + packed_.size() - width);
+}
+
 std::vector<PlanMove> GoalSearch::movesTo(std::uint32_t node, PlanMove last) const {
     std::vector<PlanMove> moves{last};
     for (std::uint32_t at = node; nodes_[at].parent != at; at = nodes_[at].parent) moves.push_back(nodes_[at].move);
@@ -62,15 +72,14 @@ std::vector<PlanMove> GoalSearch::movesTo(std::uint32_t node, PlanMove last) con
 
 GoalSearch::Found GoalSearch::run(const Moment& from, Goal& goal, std::uint32_t mostMoments) {
     Found found;
-    const std::size_t width = layout_.bytes();
+    const std::size_t width = layout_.paddedBytes();
     packed_.clear();
     nodes_.clear();
     seen_.clear();
     open_ = {};
     const std::uint32_t first = goal.estimate(from, 0);
     if (first == Goal::Never) return found;
-    packed_.resize(width);
-    layout_.pack(from, packed_.data());
+    keep(from);
     nodes_.push_back({0, {}, 0});
     seen_.emplace(keyOf(from), 0);
     std::uint32_t order = 0;
@@ -85,7 +94,7 @@ GoalSearch::Found GoalSearch::run(const Moment& from, Goal& goal, std::uint32_t 
             return found;
         }
         const Node node = nodes_[entry.node];
-        layout_.unpack(packed_.data() + static_cast<std::size_t>(entry.node) * width, current_);
+        layout_.unpack(packed_.data() + static_cast<std::size_t>(entry.node) * width, situations_, current_);
         stepper_.set(current_);
         for (const std::uint8_t heading : headingsFrom(current_.worm.heading)) {
             const PhaseStepper::Result result = stepper_.step(0, heading, next_);
@@ -102,8 +111,7 @@ GoalSearch::Found GoalSearch::run(const Moment& from, Goal& goal, std::uint32_t 
             const auto [at, isNew] = seen_.try_emplace(keyOf(next_), static_cast<std::uint32_t>(nodes_.size()));
             if (!isNew) continue;
             nodes_.push_back({entry.node, {0, heading}, node.ticks + 1});
-            packed_.resize(packed_.size() + width);
-            layout_.pack(next_, packed_.data() + packed_.size() - width);
+            keep(next_);
             open_.push({node.ticks + 1 + estimate, estimate, goal.leaning(next_), order++, at->second});
         }
     }

@@ -10,6 +10,7 @@
 
 #include "solve/PackedState.h"
 #include "solve/PhaseStepper.h"
+#include "solve/SituationBook.h"
 
 // A short search over the fast rules (solve/PhaseStepper, every class of phase
 // at once) from one moment to the first moment that meets a goal: food eaten,
@@ -65,7 +66,8 @@ public:
 
 class GoalSearch {
 public:
-    GoalSearch(PhaseStepper& stepper, const PackedLayout& layout, WorkMeter& meter);
+    // The moments it keeps are packed by `layout`, their situations numbered in `situations`.
+    GoalSearch(PhaseStepper& stepper, const PackedLayout& layout, SituationBook& situations, WorkMeter& meter);
 
     enum class End { Met, Won, Failed, Stopped };
     struct Found {
@@ -91,9 +93,12 @@ private:
     };
     std::uint64_t keyOf(const Moment& moment) const;
     std::vector<PlanMove> movesTo(std::uint32_t node, PlanMove last) const;
+    // Packs the moment as the search's newest node.
+    void keep(const Moment& moment);
 
     PhaseStepper& stepper_;
     const PackedLayout& layout_;
+    SituationBook& situations_;
     WorkMeter& meter_;
     std::vector<std::uint8_t> packed_;
     std::vector<Node> nodes_;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <deque>
 
 #include "model/Kind.h"
 
@@ -14,33 +13,22 @@ namespace {
 constexpr std::size_t MostExactFood = 58;
 // Sets of food worked out exactly, at most; past them the looser count takes over.
 constexpr std::size_t RestBudget = 250'000;
+// Up to this much food, the rest of every set is kept in a table of two bytes
+// each (at most 40 MB), and worked out exactly.
+constexpr std::size_t DenseFood = 20;
+constexpr std::uint16_t DenseUnknown = 0xFFFF, DenseNever = 0xFFFE;
+// Food inside the head's region that the bound through gates lets be eaten first,
+// in every choice, at most: 2^this choices.
+constexpr int MostFreeFood = 12, MostFreeFoodLoose = 6;
 
 std::uint64_t key(std::size_t from, std::uint64_t left) {
     return left | (std::uint64_t{from} << MostExactFood);
 }
 
-// The shortest walks on the field round blocks from `goals` to every cell.
-void walk(const Board& board, const std::vector<Cell>& goals, std::uint16_t* distance) {
-    std::deque<Cell> front;
-    for (const Cell goal : goals) {
-        distance[goal] = 0;
-        front.push_back(goal);
-    }
-    while (!front.empty()) {
-        const Cell at = front.front();
-        front.pop_front();
-        for (std::uint8_t dir = 0; dir < 4; ++dir) {
-            const Cell next = stepFrom(at, dir);
-            if (next == NoCell || !onField(next) || board.block(next) || distance[next] != 0xFFFF) continue;
-            distance[next] = static_cast<std::uint16_t>(distance[at] + 1);
-            front.push_back(next);
-        }
-    }
-}
-
 }  // namespace
 
-LowerBound::LowerBound(const Board& board) : board_(board), winLength_(board.winLength()) {
+LowerBound::LowerBound(const Board& board, std::uint32_t intervalMilliseconds, const ShotBook& book)
+    : board_(board), winLength_(board.winLength()) {
     startGrowth_ = static_cast<std::int64_t>(board.startWorm().size()) + board.startGrowth();
     const std::vector<Food>& food = board.food();
     const std::size_t count = food.size();
@@ -66,12 +54,12 @@ LowerBound::LowerBound(const Board& board) : board_(board), winLength_(board.win
         if (goals.empty()) continue;
         if (i < 64) eatable_ |= Mask{1} << i;
         totalGrowth_ += growth_[i];
-        walk(board, goals, d);
+        walkFrom(board, goals, d);
         if (food[i].kind == Kind::Man && i < 64) {
             men_ |= Mask{1} << i;
             ringWalks_.resize(count);
             ringWalks_[i].assign(8 * static_cast<std::size_t>(BoardCells), Far);
-            for (std::size_t k = 0; k < 8; ++k) walk(board, {goals[k]}, ringWalks_[i].data() + k * BoardCells);
+            for (std::size_t k = 0; k < 8; ++k) walkFrom(board, {goals[k]}, ringWalks_[i].data() + k * BoardCells);
         }
     }
     between_.assign(count * count, Far);
@@ -87,6 +75,8 @@ LowerBound::LowerBound(const Board& board) : board_(board), winLength_(board.win
             between_[i * count + j] = best;
         }
     addRingWalks();
+    if (count <= DenseFood) dense_.assign((std::size_t{1} << count) * count, DenseUnknown);
+    if (board.brickCount() != 0 && !tooMuchFood_) gates_.emplace(board, intervalMilliseconds, book, distances_);
 }
 
 void LowerBound::addRingWalks() {
@@ -131,7 +121,7 @@ std::int64_t LowerBound::needWith(Mask left) const {
     return winLength_ - startGrowth_ - eaten;
 }
 
-std::uint32_t LowerBound::ticksToWin(const Moment& moment) {
+std::uint32_t LowerBound::ticksToWin(const Moment& moment, bool withGates) {
     const auto length = static_cast<std::int64_t>(moment.worm.body.size());
     const std::int64_t growth = moment.worm.growth;
     if (length > winLength_ || (length == winLength_ && growth > 0)) return Never;
@@ -153,12 +143,26 @@ std::uint32_t LowerBound::ticksToWin(const Moment& moment) {
         lastLeft_ = left;
     }
     const std::vector<std::uint32_t>& rest = *lastFirsts_;
+    // The head's next cell is one where it does not die: there need > 0 means no win, so collisions kill.
+    marks_.mark(moment.worm.body);
+    safe_.clear();
+    const Cell tail = moment.worm.body.back();
+    for (std::uint8_t d = 0; d < 4; ++d) {
+        const Cell next = stepFrom(head, d);
+        if (next == NoCell || !onField(next) || board_.block(next)) continue;
+        if (marks_.covered(next) && (moment.worm.growth > 0 || next != tail)) continue;
+        const int item = board_.foodAt(next);
+        if (item >= 0 && board_.food()[static_cast<std::size_t>(item)].kind == Kind::Man &&
+            testBit(moment.food.data(), static_cast<std::size_t>(item)))
+            continue;
+        safe_.push_back(next);
+    }
+    if (safe_.empty()) return Never;
     // A man some of whose neighbour cells the body covers now may need no walk
     // round him at all: the rest of the way does not count on one.
     std::uint64_t saved = 0;
     Mask covered = 0;
     if ((left & men_) != 0) {
-        marks_.mark(moment.worm.body);
         for (Mask m = left & men_; m != 0; m &= m - 1) {
             const auto i = static_cast<std::size_t>(std::countr_zero(m));
             const auto& ring = board_.ringOf(i);
@@ -169,9 +173,11 @@ std::uint32_t LowerBound::ticksToWin(const Moment& moment) {
         }
     }
     std::uint64_t best = Never;
+    walks_.resize(growth_.size());
     for (Mask m = left; m != 0; m &= m - 1) {
         const auto i = static_cast<std::size_t>(std::countr_zero(m));
-        const std::uint32_t walk = ((men_ >> i) & 1u) != 0 ? firstManWalk(i, head) : distance(i, head);
+        const std::uint32_t walk = ((men_ >> i) & 1u) != 0 ? firstManWalk(i) : firstWalk(i);
+        walks_[i] = walk;
         if (walk >= Far || rest[i] == Never) continue;
         // The first food's own walk round is counted in `walk`, not in the rest.
         const std::uint64_t unsaved = saved - (((covered >> i) & 1u) != 0 ? charges_[i] : 0);
@@ -179,16 +185,91 @@ std::uint32_t LowerBound::ticksToWin(const Moment& moment) {
         best = std::min<std::uint64_t>(best, way > unsaved ? way - unsaved : 1);
     }
     if (best >= Never) return Never;
+    if (gates_ && withGates) best = std::max<std::uint64_t>(best, throughGates(moment, left, need, saved, covered));
+    if (best >= Never) return Never;
     return static_cast<std::uint32_t>(std::max<std::uint64_t>(static_cast<std::uint64_t>(segments), best));
 }
 
-std::uint32_t LowerBound::firstManWalk(std::size_t man, Cell head) const {
+std::uint32_t LowerBound::throughGates(const Moment& moment, Mask left, std::int64_t need, std::uint64_t saved,
+                                       Mask covered) {
+    const Mask outside = gates_->outside(moment, left);
+    if (outside == 0) return 0;
+    const Mask inside = left & ~outside;
+    std::int64_t available = 0;
+    for (Mask m = inside; m != 0; m &= m - 1) available += growth_[static_cast<std::size_t>(std::countr_zero(m))];
+    if (available >= need) return 0;
+    // Some food outside is eaten, the first of it j no sooner than the head can
+    // have come through a gate to it. Before it only food inside, some set S of
+    // it; with S empty, the rest after j is that of all the food left; else j is
+    // eaten no sooner than the walk to some food of S and on to j, and the rest
+    // after j is at least the least over every S.
+    const std::vector<std::uint32_t>& all = afterFirst(left);
+    const std::vector<std::uint32_t>& some = restsAfterSome(left, inside);
+    gates_->releases(moment, outside, release_);
+    const std::size_t count = growth_.size();
+    std::uint64_t best = Never;
+    for (Mask m = outside; m != 0; m &= m - 1) {
+        const auto j = static_cast<std::size_t>(std::countr_zero(m));
+        if (release_[j] == GateBound::Never) continue;
+        const std::uint64_t release = std::max<std::uint32_t>(release_[j], 1);
+        std::uint64_t way = all[j] == Never ? Never : release + all[j];
+        if (some[j] != Never) {
+            // The walk to food i and on to j's cell or his nearest neighbour cell, without the steps round him.
+            std::uint64_t via = Never;
+            for (Mask n = inside; n != 0; n &= n - 1) {
+                const auto i = static_cast<std::size_t>(std::countr_zero(n));
+                const std::uint16_t on = between_[i * count + j];
+                if (walks_[i] >= Far || on == Far) continue;
+                via = std::min<std::uint64_t>(via, std::uint64_t{walks_[i]} + on - (i != j ? charges_[j] : 0));
+            }
+            if (via != Never) way = std::min(way, std::max(release, via) + some[j]);
+        }
+        if (way >= Never) continue;
+        const std::uint64_t unsaved = saved - (((covered >> j) & 1u) != 0 ? charges_[j] : 0);
+        best = std::min<std::uint64_t>(best, way > unsaved ? way - unsaved : 1);
+    }
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(best, Never));
+}
+
+const std::vector<std::uint32_t>& LowerBound::restsAfterSome(Mask left, Mask inside) {
+    auto [at, isNew] = gateRests_.try_emplace({left, inside});
+    std::vector<std::uint32_t>& rests = at->second;
+    if (!isNew) return rests;
+    rests.assign(growth_.size(), Never);
+    const Mask outside = left & ~inside;
+    if (std::popcount(inside) > (dense_.empty() ? MostFreeFoodLoose : MostFreeFood)) {
+        // Too many sets to go through: after j at least one more tick.
+        for (Mask m = outside; m != 0; m &= m - 1) rests[static_cast<std::size_t>(std::countr_zero(m))] = 1;
+        return rests;
+    }
+    for (Mask m = outside; m != 0; m &= m - 1) {
+        const auto j = static_cast<std::size_t>(std::countr_zero(m));
+        for (Mask eaten = inside; eaten != 0; eaten = (eaten - 1) & inside)
+            rests[j] = std::min(rests[j], restAfter(j, left & ~eaten));
+    }
+    return rests;
+}
+
+std::uint32_t LowerBound::restAfter(std::size_t first, Mask left) {
+    const std::int64_t need = needWith(left);
+    return growth_[first] >= need ? static_cast<std::uint32_t>(std::max<std::int64_t>(need, 0))
+                                  : exactRest(first, left & ~(Mask{1} << first), need - growth_[first]);
+}
+
+std::uint32_t LowerBound::firstWalk(std::size_t food) const {
+    std::uint32_t nearest = Far;
+    for (const Cell next : safe_) nearest = std::min<std::uint32_t>(nearest, distance(food, next));
+    return nearest >= Far ? Far : nearest + 1;
+}
+
+std::uint32_t LowerBound::firstManWalk(std::size_t man) const {
     std::uint32_t uncovered = 0, nearest = Far;
     const auto& ring = board_.ringOf(man);
     for (std::size_t k = 0; k < ring.size(); ++k) {
         if (marks_.covered(ring[k])) continue;
         ++uncovered;
-        nearest = std::min<std::uint32_t>(nearest, ringWalks_[man][k * BoardCells + head]);
+        for (const Cell next : safe_)
+            nearest = std::min<std::uint32_t>(nearest, ringWalks_[man][k * BoardCells + next] + 1u);
     }
     if (uncovered == 0) return 1;
     return nearest >= Far ? Far : nearest + uncovered - 1;
@@ -210,13 +291,18 @@ const std::vector<std::uint32_t>& LowerBound::afterFirst(Mask left) {
 std::uint32_t LowerBound::exactRest(std::size_t from, Mask left, std::int64_t need) {
     // The food still to eat after `from`, whose growth must reach `need`, the last of it giving what is missing.
     const std::uint64_t k = key(from, left);
-    if (const std::uint32_t* found = rests_.find(k)) return *found;
+    const std::size_t count = growth_.size();
+    std::uint16_t* kept = dense_.empty() ? nullptr : &dense_[static_cast<std::size_t>(left) * count + from];
+    if (kept != nullptr) {
+        if (*kept != DenseUnknown) return *kept == DenseNever ? Never : *kept;
+    } else if (const std::uint32_t* found = rests_.find(k)) {
+        return *found;
+    }
     std::int64_t available = 0;
     for (Mask m = left; m != 0; m &= m - 1) available += growth_[static_cast<std::size_t>(std::countr_zero(m))];
     std::uint64_t best = Never;
     if (available >= need) {
-        const std::size_t count = growth_.size();
-        if (rests_.size >= RestBudget) return looseRest(from, left, need);
+        if (kept == nullptr && rests_.size >= RestBudget) return looseRest(from, left, need);
         for (Mask m = left; m != 0; m &= m - 1) {
             const auto j = static_cast<std::size_t>(std::countr_zero(m));
             const std::uint16_t walk = between_[from * count + j];
@@ -227,6 +313,11 @@ std::uint32_t LowerBound::exactRest(std::size_t from, Mask left, std::int64_t ne
         }
     }
     const auto value = static_cast<std::uint32_t>(std::min<std::uint64_t>(best, Never));
+    if (kept != nullptr) {
+        // Still valid: the table never grows.
+        *kept = value == Never ? DenseNever : static_cast<std::uint16_t>(std::min<std::uint32_t>(value, DenseNever - 1));
+        return value >= DenseNever ? Never : value;
+    }
     rests_.insert(k, value);
     return value;
 }
@@ -290,7 +381,10 @@ std::size_t LowerBound::memoryBytes() const {
     // The maps' nodes: key, value, link and bucket.
     std::size_t rings = 0;
     for (const auto& walks : ringWalks_) rings += walks.size() * sizeof(std::uint16_t);
-    return rings + distances_.size() * sizeof(std::uint16_t) + between_.size() * sizeof(std::uint16_t) +
+    std::size_t gates = gates_ ? gates_->memoryBytes() : 0;
+    gates += gateRests_.size() * (80 + growth_.size() * sizeof(std::uint32_t));
+    return rings + gates + dense_.size() * sizeof(std::uint16_t) + distances_.size() * sizeof(std::uint16_t) +
+           between_.size() * sizeof(std::uint16_t) +
            rests_.keys.size() * (sizeof(std::uint64_t) + sizeof(std::uint32_t)) +
            firsts_.size() * (48 + growth_.size() * sizeof(std::uint32_t));
 }

@@ -1,17 +1,15 @@
 #include "solve/PackedState.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+
+#include "solve/SituationBook.h"
+#include "solve/StateStore.h"
 
 namespace kiemurala::fast {
 
 namespace {
-
-int bitsFor(std::uint64_t largest) {
-    int bits = 0;
-    while (bits < 64 && (largest >> bits) != 0) ++bits;
-    return std::max(bits, 1);
-}
 
 void put(std::uint64_t* words, std::size_t at, int bits, std::uint64_t value) {
     const std::size_t word = at / 64, shift = at % 64;
@@ -31,6 +29,19 @@ std::uint8_t stepDirection(Cell from, Cell to) {
     const int difference = static_cast<int>(to) - static_cast<int>(from);
     return difference == BoardRows ? Right : difference == -BoardRows ? Left : difference == -1 ? Up : Down;
 }
+
+// By a byte of four links: how far back from the cell before them each of the four cells lies.
+constexpr std::array<std::array<std::int16_t, 4>, 256> FourLinksBack = [] {
+    std::array<std::array<std::int16_t, 4>, 256> back{};
+    for (int four = 0; four < 256; ++four) {
+        int sum = 0;
+        for (int j = 0; j < 4; ++j) {
+            sum += CellStep[static_cast<std::size_t>((four >> (2 * j)) & 3)];
+            back[static_cast<std::size_t>(four)][static_cast<std::size_t>(j)] = static_cast<std::int16_t>(sum);
+        }
+    }
+    return back;
+}();
 
 constexpr int HeadBits = 12;
 static_assert(BoardCells <= (1 << HeadBits));
@@ -54,66 +65,91 @@ void linkBody(Moment& moment) {
         moment.links[k / 32] |= std::uint64_t{stepDirection(body[k + 1], body[k])} << (2 * (k % 32));
 }
 
-PackedLayout::PackedLayout(std::int32_t winLength, std::size_t longest, std::size_t foodCount, int shotBits)
-    : winLength_(winLength), longest_(std::max<std::size_t>(longest, 2)), foodCount_(foodCount), shotBits_(shotBits) {
-    lengthBits_ = bitsFor(longest_);
-    growthBits_ = bitsFor(static_cast<std::uint64_t>(std::max<std::int32_t>(winLength - 2, 1)));
-    shotsAt_ = static_cast<std::size_t>(HeadBits + lengthBits_ + growthBits_);
-    foodAt_ = shotsAt_ + static_cast<std::size_t>(shotBits_);
-    linksAt_ = foodAt_ + foodCount_;
-    const std::size_t bits = linksAt_ + 2 * (longest_ - 1);
+PackedLayout::PackedLayout(std::size_t longest, int situationBits)
+    : longest_(std::max<std::size_t>(longest, 2)), situationBits_(situationBits) {
+    linkBits_ = 2 * (longest_ - 1);
+    const std::size_t bits = linkBits_ + HeadBits + static_cast<std::size_t>(situationBits_);
     bytes_ = (bits + 7) / 8;
     words_ = bits / 64 + 2;
     scratch_.assign(words_, 0);
 }
 
-void PackedLayout::pack(const Moment& moment, std::uint8_t* out) const {
-    std::uint64_t* words = scratch_.data();
-    for (std::size_t w = 0; w < words_; ++w) words[w] = 0;
-    const std::size_t length = moment.worm.body.size();
-    const std::int32_t enough = std::max(winLength_ - static_cast<std::int32_t>(length), 1);
-    put(words, 0, HeadBits, moment.worm.body.front());
-    put(words, HeadBits, lengthBits_, length);
-    put(words, static_cast<std::size_t>(HeadBits + lengthBits_), growthBits_,
-        static_cast<std::uint64_t>(std::min(moment.worm.growth, enough)));
-    if (shotBits_ > 0) put(words, shotsAt_, shotBits_, moment.shots);
-    for (std::size_t i = 0; i < foodCount_; i += 64)
-        put(words, foodAt_ + i, static_cast<int>(std::min<std::size_t>(64, foodCount_ - i)), moment.food[i / 64]);
-    const std::size_t linkBits = 2 * (length - 1);
-    for (std::size_t i = 0; i < linkBits; i += 64)
-        put(words, linksAt_ + i, static_cast<int>(std::min<std::size_t>(64, linkBits - i)), moment.links[i / 64]);
-    std::memcpy(out, words, bytes_);
+void PackedLayout::finish(std::uint8_t* out) const {
+    const std::size_t count = (bytes_ + 7) / 8;
+    for (std::size_t w = 0; w < count; ++w) std::memcpy(out + 8 * w, &scratch_[w], 8);
 }
 
-void PackedLayout::unpack(const std::uint8_t* in, Moment& moment) const {
+std::uint64_t PackedLayout::hash(const std::uint8_t* packed) const {
+    const std::size_t count = (bytes_ + 7) / 8;
     std::uint64_t* words = scratch_.data();
-    words[bytes_ / 8] = 0;
-    std::memcpy(words, in, bytes_);
-    const auto length = static_cast<std::size_t>(get(words, HeadBits, lengthBits_));
-    moment.worm.growth =
-        static_cast<std::int32_t>(get(words, static_cast<std::size_t>(HeadBits + lengthBits_), growthBits_));
-    moment.shots = shotBits_ > 0 ? static_cast<std::uint32_t>(get(words, shotsAt_, shotBits_)) : 0;
-    moment.food.resize(wordsFor(foodCount_));
-    for (std::size_t i = 0; i < foodCount_; i += 64)
-        moment.food[i / 64] = get(words, foodAt_ + i, static_cast<int>(std::min<std::size_t>(64, foodCount_ - i)));
+    for (std::size_t w = 0; w < count; ++w) std::memcpy(&words[w], packed + 8 * w, 8);
+    return StateStore::hashWords(words, count);
+}
+
+void PackedLayout::pack(const Moment& moment, std::uint32_t situation, std::uint8_t* out) const {
+    std::uint64_t* words = scratch_.data();
+    const std::size_t linkBits = 2 * (moment.worm.body.size() - 1);
+    const std::size_t linkWords = (linkBits + 63) / 64;
+    for (std::size_t w = 0; w < linkWords; ++w) words[w] = moment.links[w];
+    if (linkBits % 64 != 0) words[linkWords - 1] &= (std::uint64_t{1} << (linkBits % 64)) - 1;
+    for (std::size_t w = linkWords; w < words_; ++w) words[w] = 0;
+    put(words, linkBits_, HeadBits, moment.worm.body.front());
+    if (situationBits_ > 0) put(words, linkBits_ + HeadBits, situationBits_, situation);
+    finish(out);
+}
+
+void PackedLayout::packStep(const Moment& from, std::uint8_t heading, Cell head, bool grew,
+                                     std::uint32_t situation, std::uint8_t* out) const {
+    std::uint64_t* words = scratch_.data();
+    const std::size_t linkBits = 2 * (from.worm.body.size() - (grew ? 0 : 1));
+    const std::size_t linkWords = (linkBits + 63) / 64;
+    std::uint64_t carry = heading;
+    for (std::size_t w = 0; w < linkWords; ++w) {
+        const std::uint64_t word = w < from.links.size() ? from.links[w] : 0;
+        words[w] = (word << 2) | carry;
+        carry = word >> 62;
+    }
+    if (linkBits % 64 != 0) words[linkWords - 1] &= (std::uint64_t{1} << (linkBits % 64)) - 1;
+    for (std::size_t w = linkWords; w < words_; ++w) words[w] = 0;
+    put(words, linkBits_, HeadBits, head);
+    if (situationBits_ > 0) put(words, linkBits_ + HeadBits, situationBits_, situation);
+    finish(out);
+}
+
+std::uint32_t PackedLayout::unpack(const std::uint8_t* in, const SituationBook& situations, Moment& moment) const {
+    std::uint64_t* words = scratch_.data();
+    const std::size_t count = (bytes_ + 7) / 8;
+    for (std::size_t w = 0; w < count; ++w) std::memcpy(&words[w], in + 8 * w, 8);
+    if (bytes_ % 8 != 0) words[count - 1] &= (std::uint64_t{1} << (8 * (bytes_ % 8))) - 1;
+    const auto situation =
+        situationBits_ > 0 ? static_cast<std::uint32_t>(get(words, linkBits_ + HeadBits, situationBits_)) : 0;
+    const std::size_t length = situations.length(situation);
+    moment.worm.growth = situations.growth(situation);
+    moment.shots = situations.shots(situation);
+    const std::uint64_t* food = situations.food(situation);
+    moment.food.resize(situations.foodWords());
+    for (std::size_t w = 0; w < moment.food.size(); ++w) moment.food[w] = food[w];
     const std::size_t linkBits = 2 * (length - 1);
-    moment.links.assign(wordsFor(2 * length), 0);
-    for (std::size_t i = 0; i < linkBits; i += 64)
-        moment.links[i / 64] = get(words, linksAt_ + i, static_cast<int>(std::min<std::size_t>(64, linkBits - i)));
+    moment.links.resize(wordsFor(2 * length));
+    for (std::size_t w = 0; w < moment.links.size(); ++w) moment.links[w] = words[w];
+    if (linkBits % 64 != 0) moment.links[linkBits / 64] &= (std::uint64_t{1} << (linkBits % 64)) - 1;
+    for (std::size_t w = (linkBits + 63) / 64; w < moment.links.size(); ++w) moment.links[w] = 0;
     std::vector<Cell>& body = moment.worm.body;
     body.resize(length);
-    body[0] = static_cast<Cell>(get(words, 0, HeadBits));
-    for (std::size_t k = 0; k + 1 < length; ++k) {
+    body[0] = static_cast<Cell>(get(words, linkBits_, HeadBits));
+    // Four links a byte: the cells they lead back to, from a table.
+    std::size_t k = 0;
+    for (; k + 4 < length; k += 4) {
+        const auto four = static_cast<std::uint8_t>(moment.links[k / 32] >> (2 * (k % 32)));
+        const std::array<std::int16_t, 4>& back = FourLinksBack[four];
+        for (std::size_t j = 0; j < 4; ++j) body[k + 1 + j] = static_cast<Cell>(body[k] - back[j]);
+    }
+    for (; k + 1 < length; ++k) {
         const auto link = static_cast<std::uint8_t>((moment.links[k / 32] >> (2 * (k % 32))) & 3u);
         body[k + 1] = static_cast<Cell>(body[k] - CellStep[link]);
     }
     moment.worm.heading = length > 1 ? static_cast<std::uint8_t>(moment.links[0] & 3u) : std::uint8_t{Right};
-}
-
-Cell PackedLayout::headOf(const std::uint8_t* in) const {
-    std::uint16_t head = 0;
-    std::memcpy(&head, in, sizeof head);
-    return static_cast<Cell>(head & ((1u << HeadBits) - 1));
+    return situation;
 }
 
 }  // namespace kiemurala::fast

@@ -7,11 +7,11 @@
 #include "solve/FastTick.h"
 
 // A moment between two movement ticks as the search remembers it, packed into
-// a few bytes of a width fixed per field: the head's cell, the worm's length,
-// the growth it is owed, the number of the shots (which bricks stand and where
-// the fireballs fly, at each phase of the fireball timer; solve/ShotBook keeps
-// them), which food is still there (a bit each) and the direction of each link
-// of the body (two bits). Equal moments pack to equal bytes.
+// a few bytes of a width fixed per field: the direction of each link of the
+// body (two bits, head first, from the record's first bit, so that a step
+// shifts them on as whole words), the head's cell, and the number of the rest
+// in solve/SituationBook (the length, the growth owed, the shots, which food
+// is still there). Equal moments pack to equal bytes.
 namespace kiemurala::fast {
 
 struct Moment {
@@ -28,32 +28,37 @@ Moment momentAtStart(const Board& board);
 // The links of the moment's body, from its cells.
 void linkBody(Moment& moment);
 
+class SituationBook;
+
 class PackedLayout {
 public:
-    // For worms up to `longest` segments, `foodCount` food and shot numbers below 2^shotBits.
-    PackedLayout(std::int32_t winLength, std::size_t longest, std::size_t foodCount, int shotBits);
+    // For worms up to `longest` segments and situation numbers below 2^situationBits.
+    PackedLayout(std::size_t longest, int situationBits);
 
     std::size_t bytes() const { return bytes_; }
-    int shotBits() const { return shotBits_; }
+    // What `out` must have room for: the record's bytes, filled up to whole words.
+    std::size_t paddedBytes() const { return 8 * ((bytes_ + 7) / 8); }
+    int situationBits() const { return situationBits_; }
     std::size_t longest() const { return longest_; }
 
-    // Growth beyond what takes the worm to the win length changes nothing (the
-    // win comes at the same tick), so it is packed as that much.
-    void pack(const Moment& moment, std::uint8_t* out) const;
-    void unpack(const std::uint8_t* in, Moment& moment) const;
-    // Only the head's cell, the length and the food, for a quick look.
-    Cell headOf(const std::uint8_t* in) const;
+    // `situation`: the number of the moment's length, growth, shots and food. Both
+    // packs write paddedBytes.
+    void pack(const Moment& moment, std::uint32_t situation, std::uint8_t* out) const;
+    // Gives the moment's situation number. `in` may be read for paddedBytes.
+    std::uint32_t unpack(const std::uint8_t* in, const SituationBook& situations, Moment& moment) const;
+    // The moment one tick after `from`, its head gone to `head` by `heading`, packed
+    // straight from `from`'s links: what pack gives for the moment the step reaches.
+    void packStep(const Moment& from, std::uint8_t heading, Cell head, bool grew, std::uint32_t situation,
+                  std::uint8_t* out) const;
+    // The hash of a record packed so (StateStore::hash of its bytes), a word at a time.
+    std::uint64_t hash(const std::uint8_t* packed) const;
 
 private:
-    std::int32_t winLength_ = 0;
+    void finish(std::uint8_t* out) const;
+
     std::size_t longest_ = 0;
-    std::size_t foodCount_ = 0;
-    int shotBits_ = 0;
-    int lengthBits_ = 0;
-    int growthBits_ = 0;
-    std::size_t shotsAt_ = 0;
-    std::size_t foodAt_ = 0;
-    std::size_t linksAt_ = 0;
+    int situationBits_ = 0;
+    std::size_t linkBits_ = 0;  // the head's cell comes after the links, then the situation
     std::size_t words_ = 0;
     std::size_t bytes_ = 0;
     mutable std::vector<std::uint64_t> scratch_;

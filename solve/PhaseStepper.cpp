@@ -5,25 +5,11 @@
 namespace kiemurala::fast {
 
 PhaseStepper::PhaseStepper(const Board& board, std::uint32_t intervalMilliseconds, ShotBook& book)
-    : board_(board), book_(book), pattern_(intervalMilliseconds) {
-    if (board.brickCount() == 0) return;
-    ahead_.resize(static_cast<std::size_t>(BoardCells) * 4);
-    for (int cell = 0; cell < BoardCells; ++cell)
-        for (std::uint8_t d = 0; d < 4; ++d) {
-            // A fireball is tested only after it has moved, and a brick it meets spends it.
-            auto& bricks = ahead_[static_cast<std::size_t>(cell) * 4 + d];
-            for (Cell at = stepFrom(static_cast<Cell>(cell), d); at != NoCell && onField(at); at = stepFrom(at, d)) {
-                if (board.brickAt(at) >= 0)
-                    bricks.push_back(static_cast<std::uint16_t>(board.brickAt(at)));
-                else if (board.block(at))
-                    break;
-            }
-        }
-}
+    : board_(board), book_(book), pattern_(intervalMilliseconds), lines_(board) {}
 
 std::size_t PhaseStepper::standingAhead(const Fireball& ball, const std::vector<std::uint64_t>& bricks) const {
     std::size_t count = 0;
-    for (const std::uint16_t brick : ahead(ball.cell, ball.direction)) count += testBit(bricks.data(), brick) ? 1 : 0;
+    for (const std::uint16_t brick : lines_.ahead(ball.cell, ball.direction)) count += testBit(bricks.data(), brick) ? 1 : 0;
     return count;
 }
 
@@ -31,7 +17,8 @@ void PhaseStepper::set(const Moment& moment) {
     moment_ = &moment;
     marks_.mark(moment.worm.body);
     if (board_.brickCount() == 0) return;
-    entries_ = book_.entries(moment.shots);
+    const std::span<const std::uint32_t> entries = book_.entries(moment.shots);
+    entries_.assign(entries.begin(), entries.end());
     standing_.assign(wordsFor(board_.brickCount()), 0);
     flying_ = false;
     for (const std::uint32_t entry : entries_) {
@@ -54,59 +41,58 @@ int PhaseStepper::volley(bool& capped) const {
 }
 
 std::uint32_t PhaseStepper::stepShots(std::uint32_t entry, int fires, std::int64_t ticks) {
-    shots_ = book_.entry(entry);
-    for (int i = 0; i < fires; ++i) shots_.fireballs.push_back(launch_);
-    for (std::int64_t t = 0; t < ticks && !shots_.fireballs.empty(); ++t)
-        fireballTick(board_, shots_.fireballs, shots_.bricks.data());
+    flown_ = book_.entry(entry);
+    for (int i = 0; i < fires; ++i) flown_.fireballs.push_back(launch_);
+    for (std::int64_t t = 0; t < ticks && !flown_.fireballs.empty(); ++t)
+        fireballTick(board_, flown_.fireballs, flown_.bricks.data());
     // A fireball with no standing brick ahead can never change anything again.
-    std::erase_if(shots_.fireballs, [&](const Fireball& ball) { return standingAhead(ball, shots_.bricks) == 0; });
-    return book_.numberOfEntry(shots_);
+    std::erase_if(flown_.fireballs, [&](const Fireball& ball) { return standingAhead(ball, flown_.bricks) == 0; });
+    return book_.numberOfEntry(flown_);
 }
 
-PhaseStepper::Result PhaseStepper::step(int fires, std::uint8_t heading, Moment& next) {
+void PhaseStepper::fire(int fires) {
     const Moment& moment = *moment_;
-    std::uint32_t shots = 0;
-    const std::uint64_t* bricks = nullptr;
-    if (board_.brickCount() != 0) {
-        const std::size_t classes = pattern_.classes();
-        const bool uniform = entries_.size() == 1;
-        nextEntries_.resize(classes);
-        if (fires == 0 && !flying_) {
-            // Nothing flies: at each class the bricks stand as they do, a class further on.
-            bricks = standing_.data();
-            if (uniform) {
-                shots = moment.shots;
-            } else {
-                for (std::size_t r = 0; r < classes; ++r) nextEntries_[pattern_.next(r)] = entries_[r];
-                shots = book_.number(nextEntries_);
-            }
+    shots_ = 0;
+    bricks_ = nullptr;
+    if (board_.brickCount() == 0) return;
+    const std::size_t classes = pattern_.classes();
+    const bool uniform = entries_.size() == 1;
+    nextEntries_.resize(classes);
+    if (fires == 0 && !flying_) {
+        // Nothing flies: at each class the bricks stand as they do, a class further on.
+        bricks_ = standing_.data();
+        if (uniform) {
+            shots_ = moment.shots;
         } else {
-            stepped_.clear();
-            after_.assign(standing_.size(), 0);
-            for (std::size_t r = 0; r < classes; ++r) {
-                const std::uint32_t entry = uniform ? entries_[0] : entries_[r];
-                const std::int64_t ticks = pattern_.fireballTicksInWindow(r);
-                auto found = std::find_if(stepped_.begin(), stepped_.end(),
-                                          [&](const Stepped& s) { return s.entry == entry && s.ticks == ticks; });
-                if (found == stepped_.end()) {
-                    stepped_.push_back({entry, ticks, stepShots(entry, fires, ticks)});
-                    found = stepped_.end() - 1;
-                    const Shots& after = book_.entry(found->result);
-                    for (std::size_t w = 0; w < after_.size(); ++w) after_[w] |= after.bricks[w];
-                }
-                nextEntries_[pattern_.next(r)] = found->result;
-            }
-            bricks = after_.data();
-            if (std::all_of(nextEntries_.begin(), nextEntries_.end(),
-                            [&](std::uint32_t e) { return e == nextEntries_.front(); }))
-                nextEntries_.resize(1);
-            shots = book_.number(nextEntries_);
+            for (std::size_t r = 0; r < classes; ++r) nextEntries_[pattern_.next(r)] = entries_[r];
+            shots_ = book_.number(nextEntries_);
         }
+        return;
     }
+    stepped_.clear();
+    after_.assign(standing_.size(), 0);
+    for (std::size_t r = 0; r < classes; ++r) {
+        const std::uint32_t entry = uniform ? entries_[0] : entries_[r];
+        const std::int64_t ticks = pattern_.fireballTicksInWindow(r);
+        auto found = std::find_if(stepped_.begin(), stepped_.end(),
+                                  [&](const Stepped& s) { return s.entry == entry && s.ticks == ticks; });
+        if (found == stepped_.end()) {
+            stepped_.push_back({entry, ticks, stepShots(entry, fires, ticks)});
+            found = stepped_.end() - 1;
+            const Shots& after = book_.entry(found->result);
+            for (std::size_t w = 0; w < after_.size(); ++w) after_[w] |= after.bricks[w];
+        }
+        nextEntries_[pattern_.next(r)] = found->result;
+    }
+    bricks_ = after_.data();
+    if (std::all_of(nextEntries_.begin(), nextEntries_.end(),
+                    [&](std::uint32_t e) { return e == nextEntries_.front(); }))
+        nextEntries_.resize(1);
+    shots_ = book_.number(nextEntries_);
+}
 
-    const TickResult tick = movementTick(board_, marks_, moment.worm, heading, moment.food.data(), bricks);
-    if (tick.end == TickResult::End::Died) return Result::Died;
-    if (tick.end == TickResult::End::Unheld) return Result::Unheld;
+void PhaseStepper::fill(const TickResult& tick, std::uint8_t heading, std::uint32_t shots, Moment& next) const {
+    const Moment& moment = *moment_;
     next.worm.body.resize(moment.worm.body.size() + (tick.grew ? 1 : 0));
     next.worm.body[0] = tick.head;
     std::copy(moment.worm.body.begin(),
@@ -129,7 +115,14 @@ PhaseStepper::Result PhaseStepper::step(int fires, std::uint8_t heading, Moment&
     if (tick.eaten >= 0) clearBit(next.food.data(), static_cast<std::size_t>(tick.eaten));
     if (tick.man >= 0) clearBit(next.food.data(), static_cast<std::size_t>(tick.man));
     next.shots = shots;
-    return tick.end == TickResult::End::Won ? Result::Won : Result::Alive;
+}
+
+PhaseStepper::Result PhaseStepper::step(int fires, std::uint8_t heading, Moment& next) {
+    fire(fires);
+    TickResult tick;
+    const Result result = move(heading, tick);
+    if (result == Result::Alive || result == Result::Won) fill(tick, heading, shots_, next);
+    return result;
 }
 
 }  // namespace kiemurala::fast

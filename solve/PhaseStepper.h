@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "solve/BrickLines.h"
 #include "solve/FastTick.h"
 #include "solve/PackedState.h"
 #include "solve/ShotBook.h"
@@ -32,20 +33,37 @@ public:
     // to the next movement tick. Alive and Won fill `next`.
     Result step(int fires, std::uint8_t heading, Moment& next);
 
+    // The same in parts, for a search that packs the moment reached without
+    // laying it out: first the fire keys, which decide the shots whatever the
+    // turn; then each heading's movement tick; then, where wanted, the moment.
+    void fire(int fires);
+    std::uint32_t shotsAfter() const { return shots_; }
+    Result move(std::uint8_t heading, TickResult& tick) const {
+        tick = movementTick(board_, marks_, moment_->worm, heading, moment_->food.data(), bricks_);
+        switch (tick.end) {
+            case TickResult::End::Died:
+                return Result::Died;
+            case TickResult::End::Unheld:
+                return Result::Unheld;
+            case TickResult::End::Won:
+                return Result::Won;
+            case TickResult::End::Alive:
+                break;
+        }
+        return Result::Alive;
+    }
+    void fill(const TickResult& tick, std::uint8_t heading, std::uint32_t shots, Moment& next) const;
+
     static constexpr int MostFires = 63;
 
 private:
-    // The bricks a fireball from a cell in a direction meets before a block or the border.
-    const std::vector<std::uint16_t>& ahead(Cell cell, std::uint8_t direction) const {
-        return ahead_[static_cast<std::size_t>(cell) * 4 + direction];
-    }
     std::size_t standingAhead(const Fireball& ball, const std::vector<std::uint64_t>& bricks) const;
     std::uint32_t stepShots(std::uint32_t entry, int fires, std::int64_t ticks);
 
     const Board& board_;
     ShotBook& book_;
     TimerPattern pattern_;
-    std::vector<std::vector<std::uint16_t>> ahead_;
+    BrickLines lines_;
     // The set moment.
     const Moment* moment_ = nullptr;
     BodyMarks marks_;
@@ -62,7 +80,10 @@ private:
     std::vector<Stepped> stepped_;
     std::vector<std::uint32_t> nextEntries_;
     std::vector<std::uint64_t> after_;
-    Shots shots_;
+    Shots flown_;
+    // What the last `fire` gave: the shots after the interval, and the bricks standing at any class.
+    std::uint32_t shots_ = 0;
+    const std::uint64_t* bricks_ = nullptr;
 };
 
 }  // namespace kiemurala::fast

@@ -9,14 +9,15 @@
 #include "solve/GoalSearch.h"
 #include "solve/PhaseStepper.h"
 #include "solve/PlanGoals.h"
+#include "solve/SituationBook.h"
 
 namespace kiemurala::fast {
 namespace {
 
 constexpr char HeadingKey[4] = {'6', '4', '8', '2'};
-// Shot numbers take this many bits in a packed moment: the planner's searches
-// are small, and never need to widen them.
-constexpr int ShotBits = 32;
+// Situation numbers take this many bits in a packed moment, all a number has:
+// the planner's searches are small, and never need to widen them.
+constexpr int SituationBits = 32;
 // Bricks an errand may shoot before its food: on the way, or round a man.
 constexpr int MostShots = 4;
 // Ticks a brick in the way is guessed to cost, on top of the worm's length:
@@ -71,10 +72,10 @@ public:
           context_(board, book_, interval),
           meter_(budget.work, budget.stop, budget.deadline),
           start_(start ? start(book_) : momentAtStart(board)),
-          layout_(board.winLength(),
-                  std::max<std::size_t>(start_.worm.body.size(), static_cast<std::size_t>(board.winLength())),
-                  board.food().size(), ShotBits),
-          search_(stepper_, layout_, meter_) {}
+          situations_(board.winLength(), board.food().size()),
+          layout_(std::max<std::size_t>(start_.worm.body.size(), static_cast<std::size_t>(board.winLength())),
+                  SituationBits),
+          search_(stepper_, layout_, situations_, meter_) {}
 
     PlannedRoute run();
 
@@ -101,6 +102,7 @@ private:
     PlanContext context_;
     WorkMeter meter_;
     Moment start_;
+    SituationBook situations_;
     PackedLayout layout_;
     GoalSearch search_;
     std::optional<std::vector<PlanMove>> best_;
@@ -411,7 +413,7 @@ PlannedRoute Planner::run() {
     } else {
         layers[layerOf(start_)].push_back({start_, {}, {}});
     }
-    std::vector<std::uint8_t> packed(layout_.bytes());
+    std::vector<std::uint8_t> packed(layout_.paddedBytes());
     // The fewest ticks first; of two plans at the same moment, the first.
     auto keepBest = [&](std::vector<Plan>& layer, auto ticksOf) {
         std::stable_sort(layer.begin(), layer.end(),
@@ -420,9 +422,12 @@ PlannedRoute Planner::run() {
         std::vector<std::vector<std::uint8_t>> keys;
         for (Plan& plan : layer) {
             if (kept.size() >= budget_.beam) break;
-            layout_.pack(plan.moment, packed.data());
-            if (std::find(keys.begin(), keys.end(), packed) != keys.end()) continue;
-            keys.push_back(packed);
+            const std::uint32_t situation = situations_.number(plan.moment.worm.body.size(), plan.moment.worm.growth,
+                                                               plan.moment.shots, plan.moment.food.data());
+            layout_.pack(plan.moment, situation, packed.data());
+            std::vector<std::uint8_t> key(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(layout_.bytes()));
+            if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+            keys.push_back(std::move(key));
             kept.push_back(std::move(plan));
         }
         layer = std::move(kept);

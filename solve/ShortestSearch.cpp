@@ -9,6 +9,7 @@
 #include "solve/PhaseStepper.h"
 #include "solve/Replay.h"
 #include "solve/ShotBook.h"
+#include "solve/SituationBook.h"
 #include "solve/StateStore.h"
 
 namespace kiemurala::fast {
@@ -18,14 +19,16 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The quick search weighs the bound this much more than the ticks played.
-constexpr std::uint32_t QuickWeight = 3;
+constexpr std::uint32_t QuickWeight = 2;
 // Of the state budget, the quick search may use this share.
 constexpr std::uint64_t QuickShare = 4;
-// Shot numbers take this many bits in a state at first, and this many more
-// each time there are more shots than they can name; past the most, the search stops.
-constexpr int FirstShotBits = 8;
-constexpr int MoreShotBits = 8;
-constexpr int MostShotBits = 24;
+// Situation numbers take this many bits in a state at first, and this many more
+// each time there are more situations than they can name; past the most, the search stops.
+constexpr int FirstSituationBits = 8;
+constexpr int MoreSituationBits = 8;
+constexpr int MostSituationBits = 32;
+// Shots numbers, past this many, stop the search: a situation keeps 32 bits of them.
+constexpr std::size_t MostShots = std::size_t{0xFFFFFFFF};
 
 constexpr char HeadingKey[4] = {'6', '4', '8', '2'};
 
@@ -47,12 +50,12 @@ public:
           board_(board),
           budget_(budget),
           book_(board.brickCount()),
+          situations_(board.winLength(), board.food().size()),
           stepper_(board, interval, book_),
-          bound_(board),
-          layout_(board.winLength(),
-                  std::max<std::size_t>(board.startWorm().size(),
+          bound_(board, interval, book_),
+          layout_(std::max<std::size_t>(board.startWorm().size(),
                                         static_cast<std::size_t>(std::max<std::int32_t>(board.winLength() - 1, 2))),
-                  board.food().size(), board.brickCount() == 0 ? 0 : FirstShotBits) {
+                  FirstSituationBits) {
         startMoment_ = start_.moment ? start_.moment(book_) : momentAtStart(board_);
     }
 
@@ -68,17 +71,18 @@ private:
     // A win by `last` from `state`: kept if the real game wins it at every phase, and sooner than the best.
     bool won(const StateStore& store, std::uint32_t state, Move last);
     Route routeTo(const StateStore& store, std::uint32_t state, Move last);
+    // Gives the states room for more situation numbers.
+    void widen(StateStore& store);
 
     const SearchStart& start_;
     const Board& board_;
     Moment startMoment_;
     SearchBudget budget_;
     ShotBook book_;
+    SituationBook situations_;
     PhaseStepper stepper_;
     LowerBound bound_;
     PackedLayout layout_;
-    // Gives the states room for more shot numbers.
-    void widenShots(StateStore& store);
 
     std::optional<Route> best_;
     std::int64_t bestTicks_ = 0;
@@ -91,10 +95,14 @@ private:
 
     // Scratch.
     Moment current_;
+    std::uint32_t currentSituation_ = 0;
     Moment next_;
     std::vector<std::uint8_t> packed_;
     struct Child {
-        Moment moment;
+        Move move;
+        TickResult tick;
+        std::uint32_t shots = 0;
+        std::uint32_t situation = 0;
         std::vector<std::uint8_t> packed;
         std::uint64_t hash = 0;
     };
@@ -102,26 +110,27 @@ private:
 };
 
 SearchAnswer::Stop Search::checkBudget(const StateStore& store, const OpenList& open) {
-    const std::uint64_t bytes = store.memoryBytes() + open.memoryBytes() + book_.memoryBytes() + bound_.memoryBytes();
+    const std::uint64_t bytes = store.memoryBytes() + open.memoryBytes() + book_.memoryBytes() +
+                                situations_.memoryBytes() + bound_.memoryBytes();
     peak_ = std::max(peak_, bytes);
     if (budget_.stop.stop_requested()) return SearchAnswer::Stop::Cancelled;
     if (Clock::now() >= budget_.deadline) return SearchAnswer::Stop::Time;
     // The index's next growth holds the old and the new index for a moment.
     if (bytes + store.growthBytes() >= budget_.memoryBytes) return SearchAnswer::Stop::Memory;
-    if (book_.size() >= (std::size_t{1} << MostShotBits) - 1) return SearchAnswer::Stop::Memory;
+    if (book_.size() >= MostShots || situations_.size() >= (std::size_t{1} << (MostSituationBits - 1)))
+        return SearchAnswer::Stop::Memory;
     return SearchAnswer::Stop::None;
 }
 
-void Search::widenShots(StateStore& store) {
-    const PackedLayout wider(board_.winLength(), layout_.longest(), board_.food().size(),
-                             layout_.shotBits() + MoreShotBits);
+void Search::widen(StateStore& store) {
+    const PackedLayout wider(layout_.longest(), layout_.situationBits() + MoreSituationBits);
     Moment moment;
     store.rewrite(wider.bytes(), [&](const std::uint8_t* in, std::uint8_t* out) {
-        layout_.unpack(in, moment);
-        wider.pack(moment, out);
+        const std::uint32_t situation = layout_.unpack(in, situations_, moment);
+        wider.pack(moment, situation, out);
     });
     layout_ = wider;
-    packed_.resize(layout_.bytes());
+    packed_.resize(layout_.paddedBytes());
 }
 
 Route Search::routeTo(const StateStore& store, std::uint32_t state, Move last) {
@@ -130,13 +139,13 @@ Route Search::routeTo(const StateStore& store, std::uint32_t state, Move last) {
     std::reverse(chain.begin(), chain.end());
     // The move from each state to the next is the one whose result packs to the next one's bytes.
     Route route;
-    std::vector<std::uint8_t> packed(layout_.bytes());
+    std::vector<std::uint8_t> packed(layout_.paddedBytes());
     auto typeMove = [&](std::size_t tick, Move move, std::uint8_t heading) {
         for (int i = 0; i < move.fires; ++i) route.add(static_cast<std::int64_t>(tick), '0');
         if (move.heading != heading) route.add(static_cast<std::int64_t>(tick), HeadingKey[move.heading]);
     };
     for (std::size_t i = 0; i < chain.size(); ++i) {
-        layout_.unpack(store.bytes(chain[i]), current_);
+        currentSituation_ = layout_.unpack(store.bytes(chain[i]), situations_, current_);
         const std::uint8_t heading = current_.worm.heading;
         if (i + 1 == chain.size()) {
             typeMove(i, last, heading);
@@ -147,16 +156,23 @@ Route Search::routeTo(const StateStore& store, std::uint32_t state, Move last) {
         const int volley = stepper_.volley(capped);
         const auto turns = turnsFrom(heading);
         bool found = false;
-        for (int fires = 0; fires <= volley && !found; ++fires)
+        for (int fires = 0; fires <= volley && !found; ++fires) {
+            stepper_.fire(fires);
             for (const std::uint8_t to : {heading, turns[0], turns[1]}) {
-                if (stepper_.step(fires, to, next_) != PhaseStepper::Result::Alive) continue;
-                layout_.pack(next_, packed.data());
-                if (std::equal(packed.begin(), packed.end(), store.bytes(chain[i + 1]))) {
+                TickResult tick;
+                if (stepper_.move(to, tick) != PhaseStepper::Result::Alive) continue;
+                if (static_cast<std::size_t>(tick.length) > layout_.longest()) continue;
+                const std::uint32_t situation = situations_.after(currentSituation_, current_, tick, stepper_.shotsAfter());
+                if ((std::uint64_t{situation} >> layout_.situationBits()) != 0) continue;
+                layout_.packStep(current_, to, tick.head, tick.grew, situation, packed.data());
+                if (std::equal(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(layout_.bytes()),
+                               store.bytes(chain[i + 1]))) {
                     typeMove(i, {fires, to}, heading);
                     found = true;
                     break;
                 }
             }
+        }
         if (!found) return {};
     }
     return route;
@@ -179,15 +195,19 @@ bool Search::won(const StateStore& store, std::uint32_t state, Move last) {
 Search::PassEnd Search::pass(Pass kind, std::uint64_t stateBudget) {
     StateStore store(layout_.bytes());
     OpenList open;
-    packed_.resize(layout_.bytes());
+    packed_.resize(layout_.paddedBytes());
     const std::uint32_t weight = kind == Pass::Quick ? QuickWeight : 1;
 
     const Moment& start = startMoment_;
-    const std::uint32_t startBound = bound_.ticksToWin(start);
+    const std::uint32_t startBound = bound_.ticksToWin(start, kind == Pass::Proof);
     startBound_ = startBound;
     if (startBound == LowerBound::Never) return PassEnd::Exhausted;
-    layout_.pack(start, packed_.data());
-    store.find(packed_.data());
+    if (start.worm.body.size() > layout_.longest()) return PassEnd::Exhausted;
+    std::uint32_t startSituation =
+        situations_.number(start.worm.body.size(), start.worm.growth, start.shots, start.food.data());
+    while ((std::uint64_t{startSituation} >> layout_.situationBits()) != 0) widen(store);
+    layout_.pack(start, startSituation, packed_.data());
+    store.find(packed_.data(), layout_.hash(packed_.data()));
     store.add(packed_.data(), StateStore::NoParent, 0);
     open.push(weight * startBound, 0, 0);
 
@@ -210,7 +230,8 @@ Search::PassEnd Search::pass(Pass kind, std::uint64_t stateBudget) {
         if (store.ticks(entry.state) != entry.ticks || store.expanded(entry.state)) continue;
         store.setExpanded(entry.state, true);
         ++explored_;
-        layout_.unpack(store.bytes(entry.state), current_);
+        currentSituation_ = layout_.unpack(store.bytes(entry.state), situations_, current_);
+        if (start_.explored) start_.explored(current_, book_);
         stepper_.set(current_);
         bool capped = false;
         const int volley = stepper_.volley(capped);
@@ -228,11 +249,13 @@ Search::PassEnd Search::pass(Pass kind, std::uint64_t stateBudget) {
         const auto turns = turnsFrom(heading);
         std::optional<Move> win;
         std::size_t count = 0;
-        for (int fires = volley; fires >= 0; --fires)
+        for (int fires = volley; fires >= 0; --fires) {
+            stepper_.fire(fires);
+            const std::uint32_t shots = stepper_.shotsAfter();
             for (const std::uint8_t to : {turns[1], turns[0], heading}) {
                 if (children_.size() <= count) children_.emplace_back();
                 Child& child = children_[count];
-                const PhaseStepper::Result result = stepper_.step(fires, to, child.moment);
+                const PhaseStepper::Result result = stepper_.move(to, child.tick);
                 if (result == PhaseStepper::Result::Died) continue;
                 if (result == PhaseStepper::Result::Unheld) {
                     unsure_ = true;
@@ -243,37 +266,47 @@ Search::PassEnd Search::pass(Pass kind, std::uint64_t stateBudget) {
                     win = Move{fires, to};
                     continue;
                 }
-                if ((child.moment.shots >> layout_.shotBits()) != 0) {
-                    widenShots(store);
+                // Longer than any worm that can still win: it never will.
+                if (static_cast<std::size_t>(child.tick.length) > layout_.longest()) continue;
+                child.move = {fires, to};
+                child.shots = shots;
+                child.situation = situations_.after(currentSituation_, current_, child.tick, shots);
+                if ((std::uint64_t{child.situation} >> layout_.situationBits()) != 0) {
+                    widen(store);
                     for (std::size_t i = 0; i < count; ++i) {
                         Child& earlier = children_[i];
-                        earlier.packed.resize(layout_.bytes());
-                        layout_.pack(earlier.moment, earlier.packed.data());
-                        earlier.hash = StateStore::hash(earlier.packed.data(), earlier.packed.size());
+                        earlier.packed.resize(layout_.paddedBytes());
+                        layout_.packStep(current_, earlier.move.heading, earlier.tick.head, earlier.tick.grew,
+                                         earlier.situation, earlier.packed.data());
+                        earlier.hash = layout_.hash(earlier.packed.data());
                     }
                 }
-                child.packed.resize(layout_.bytes());
-                layout_.pack(child.moment, child.packed.data());
-                child.hash = StateStore::hash(child.packed.data(), child.packed.size());
+                child.packed.resize(layout_.paddedBytes());
+                layout_.packStep(current_, to, child.tick.head, child.tick.grew, child.situation, child.packed.data());
+                child.hash = layout_.hash(child.packed.data());
                 store.prefetch(child.hash);
                 ++count;
             }
+        }
         const bool quickWin =
             win && (!best_ || ticks < bestTicks_) && won(store, entry.state, *win) && kind == Pass::Quick;
+        for (std::size_t i = 0; i < count; ++i) store.prefetchRecord(children_[i].hash);
         for (std::size_t i = 0; i < count && !quickWin; ++i) {
             Child& child = children_[i];
             const auto [state, isNew] = store.find(child.packed.data(), child.hash);
-            if (!isNew) {
+            if (!isNew && (kind == Pass::Quick || ticks >= store.ticks(state))) {
                 // The quick search wants a route, not the shortest: a state is looked at once.
-                if (kind == Pass::Quick || ticks >= store.ticks(state)) continue;
+                continue;
+            }
+            stepper_.fill(child.tick, child.move.heading, child.shots, next_);
+            const std::uint32_t bound = bound_.ticksToWin(next_, kind == Pass::Proof);
+            if (!isNew) {
                 // A shorter way to a state met before: it is looked at again from here.
-                const std::uint32_t bound = bound_.ticksToWin(child.moment);
                 store.reroute(state, entry.state, ticks);
                 store.setExpanded(state, false);
                 open.push(ticks + weight * bound, ticks, state);
                 continue;
             }
-            const std::uint32_t bound = bound_.ticksToWin(child.moment);
             if (bound == LowerBound::Never) continue;
             // No state that cannot lead to a route shorter than the best is remembered, in either pass.
             if (best_ && ticks + bound >= bestTicks_) continue;

@@ -72,6 +72,8 @@ struct SearchStart {
     std::function<std::optional<std::int64_t>(const Route& route)> replay;
     // Stop at the first route that wins: it is not proven the shortest.
     bool firstRouteOnly = false;
+    // Told every state whose moves are tried, its shots numbered in `book` (for the benchmark).
+    std::function<void(const Moment& state, const ShotBook& book)> explored;
 };
 SearchAnswer searchFrom(const Board& board, std::uint32_t intervalMilliseconds, const SearchStart& start,
                         const SearchBudget& budget);

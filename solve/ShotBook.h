@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <unordered_map>
+#include <functional>
+#include <span>
 #include <vector>
 
 #include "solve/FastTick.h"
@@ -30,20 +30,28 @@ public:
     // alike, else one per class. Number 0 is the field's own bricks with nothing in flight.
     std::uint32_t number(const std::vector<std::uint32_t>& entries);
     std::uint32_t numberOfEntry(const Shots& shots);
-    const std::vector<std::uint32_t>& entries(std::uint32_t number) const { return sets_[number]; }
+    std::span<const std::uint32_t> entries(std::uint32_t number) const {
+        return {setEntries_.data() + setStarts_[number], setEntries_.data() + setStarts_[number + 1]};
+    }
     const Shots& entry(std::uint32_t number) const { return shots_[number]; }
 
-    std::size_t size() const { return sets_.size(); }
-    std::size_t memoryBytes() const { return bytes_; }
+    std::size_t size() const { return setStarts_.size() - 1; }
+    std::size_t memoryBytes() const;
 
 private:
-    std::size_t brickCount_ = 0;
+    std::uint64_t hashOf(const Shots& shots) const;
+    std::uint64_t hashOf(const std::uint32_t* entries, std::size_t count) const;
+    // Open addressing over the numbers + 1; 0 free. Grows at three quarters full.
+    static void grow(std::vector<std::uint32_t>& slots, std::size_t count,
+                     const std::function<std::uint64_t(std::uint32_t)>& hashOfNumber);
+
     std::vector<Shots> shots_;
-    std::unordered_map<std::string, std::uint32_t> shotNumbers_;
-    std::vector<std::vector<std::uint32_t>> sets_;
-    std::unordered_map<std::string, std::uint32_t> setNumbers_;
-    std::string key_;
-    std::size_t bytes_ = 0;
+    std::vector<std::uint32_t> shotSlots_ = std::vector<std::uint32_t>(64, 0);
+    // The sets of entries, one after another; set n is from setStarts_[n] to setStarts_[n + 1].
+    std::vector<std::uint32_t> setEntries_;
+    std::vector<std::uint32_t> setStarts_{0};
+    std::vector<std::uint32_t> setSlots_ = std::vector<std::uint32_t>(64, 0);
+    std::size_t shotBytes_ = 0;  // what the entries' own lists take
 };
 
 }  // namespace kiemurala::fast

@@ -8,132 +8,247 @@ namespace kiemurala::fast {
 namespace {
 
 constexpr std::uint32_t NumberMask = (std::uint32_t{1} << StateStore::NumberBits) - 1;
+constexpr int TagBits = 32 - StateStore::NumberBits;
 
 std::uint32_t tagOf(std::uint64_t hash) {
-    return static_cast<std::uint32_t>(hash >> (64 - (32 - StateStore::NumberBits))) << StateStore::NumberBits;
+    return static_cast<std::uint32_t>(hash >> (64 - TagBits)) << StateStore::NumberBits;
+}
+
+// Buckets split when the states outnumber this share of the slots of the buckets there are,
+// this many at a time.
+constexpr std::size_t FullNumerator = 17, FullDenominator = 20;
+constexpr std::size_t SplitBatch = 8;
+
+// Whether two records are alike, a word at a time.
+bool sameRecord(const std::uint8_t* a, const std::uint8_t* b, std::size_t size) {
+    for (; size >= 8; size -= 8, a += 8, b += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y) return false;
+    }
+    for (; size > 0; --size, ++a, ++b)
+        if (*a != *b) return false;
+    return true;
 }
 
 }  // namespace
 
-StateStore::StateStore(std::size_t recordBytes) : recordBytes_(recordBytes) {}
+StateStore::StateStore(std::size_t recordBytes) : recordBytes_(recordBytes) {
+    clearIndex();
+}
 
-std::uint64_t StateStore::hash(const std::uint8_t* bytes, std::size_t size) {
-    if (size <= 16) {
-        // Most states: two words, the bytes past the record read as zero.
-        std::uint64_t words[3] = {0, 0, 0};
-        std::memcpy(words, bytes, size);
-        std::uint64_t h = (words[0] ^ 0x243F6A8885A308D3ull) * 0x9E3779B97F4A7C15ull;
-        h = (h ^ (h >> 29) ^ words[1]) * 0xBF58476D1CE4E5B9ull;
-        h ^= h >> 31;
-        h *= 0x94D049BB133111EBull;
-        return h ^ (h >> 32);
-    }
-    std::uint64_t h = 0x243F6A8885A308D3ull ^ size;
-    std::size_t at = 0;
-    for (; at + 8 <= size; at += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes + at, 8);
-        h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+StateStore::~StateStore() = default;
+
+std::uint64_t StateStore::hashWords(const std::uint64_t* words, std::size_t count) {
+    std::uint64_t h = 0x243F6A8885A308D3ull ^ count;
+    for (std::size_t w = 0; w < count; ++w) {
+        h = (h ^ words[w]) * 0x9E3779B97F4A7C15ull;
         h ^= h >> 29;
     }
-    std::uint64_t rest = 0;
-    std::memcpy(&rest, bytes + at, size - at);
-    h = (h ^ rest) * 0xBF58476D1CE4E5B9ull;
+    h *= 0xBF58476D1CE4E5B9ull;
     h ^= h >> 31;
     h *= 0x94D049BB133111EBull;
     return h ^ (h >> 32);
 }
 
+std::uint64_t StateStore::hash(const std::uint8_t* bytes, std::size_t size) {
+    std::uint64_t words[16];
+    const std::size_t count = (size + 7) / 8;
+    if (count <= 16) {
+        words[count - 1] = 0;
+        std::memcpy(words, bytes, size);
+        return hashWords(words, count);
+    }
+    std::vector<std::uint64_t> long_(count, 0);
+    std::memcpy(long_.data(), bytes, size);
+    return hashWords(long_.data(), count);
+}
+
+void StateStore::clearIndex() {
+    buckets_.clear();
+    spares_.clear();
+    freeSpares_.clear();
+    spareCount_ = 0;
+    level_ = 0;
+    split_ = 0;
+    bucketCount_ = FirstBuckets;
+    buckets_.emplace_back(new Bucket[BucketsPerChunk]);
+    std::memset(buckets_.back().get(), 0, BucketsPerChunk * sizeof(Bucket));
+}
+
+std::uint32_t StateStore::newSpare() {
+    if (!freeSpares_.empty()) {
+        const std::uint32_t overflow = freeSpares_.back();
+        freeSpares_.pop_back();
+        std::memset(spare(overflow), 0, sizeof(Spare));
+        return overflow;
+    }
+    if (spareCount_ % BucketsPerChunk == 0) {
+        spares_.emplace_back(new Spare[BucketsPerChunk]);
+        std::memset(spares_.back().get(), 0, BucketsPerChunk * sizeof(Spare));
+    }
+    return static_cast<std::uint32_t>(++spareCount_);
+}
+
+void StateStore::place(std::size_t home, std::uint32_t slot) {
+    Bucket* first = bucket(home);
+    for (std::uint32_t& held : first->slots)
+        if (held == 0) {
+            held = slot;
+            return;
+        }
+    std::uint32_t* link = &first->overflow;
+    for (;;) {
+        if (*link == 0) *link = newSpare();
+        Spare* at = spare(*link);
+        for (std::uint32_t& held : at->slots)
+            if (held == 0) {
+                held = slot;
+                return;
+            }
+        link = &at->overflow;
+    }
+}
+
 std::pair<std::uint32_t, bool> StateStore::find(const std::uint8_t* bytes, std::uint64_t hash) {
     lastHash_ = hash;
-    const std::uint32_t tag = tagOf(lastHash_);
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t slot = static_cast<std::size_t>(lastHash_) & mask;
-    for (;; slot = (slot + 1) & mask) {
-        const std::uint32_t entry = slots_[slot];
-        if (entry == 0) break;
-        if ((entry & ~NumberMask) != tag) continue;
-        const std::uint32_t held = (entry & NumberMask) - 1;
-        if (std::memcmp(this->bytes(held), bytes, recordBytes_) == 0) return {held, false};
+    const std::uint32_t tag = tagOf(hash);
+    auto look = [&](const std::uint32_t* slots, std::size_t count, bool& end) -> std::uint32_t {
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t held = slots[i];
+            if (held == 0) {
+                end = true;
+                return NoParent;
+            }
+            if ((held & ~NumberMask) != tag) continue;
+            const std::uint32_t state = (held & NumberMask) - 1;
+            if (sameRecord(this->bytes(state), bytes, recordBytes_)) return state;
+        }
+        return NoParent;
+    };
+    bool end = false;
+    const Bucket* first = bucket(home(hash));
+    std::uint32_t found = look(first->slots, SlotsPerBucket, end);
+    for (std::uint32_t link = first->overflow; found == NoParent && !end && link != 0;) {
+        const Spare* at = spare(link);
+        found = look(at->slots, SlotsPerSpare, end);
+        link = at->overflow;
     }
-    freeSlot_ = slot;
+    if (found != NoParent) return {found, false};
     return {0, true};
+}
+
+void StateStore::prefetchRecord(std::uint64_t hash) const {
+    const std::uint32_t tag = tagOf(hash);
+    for (const std::uint32_t held : bucket(home(hash))->slots) {
+        if (held == 0) return;
+        if ((held & ~NumberMask) == tag) __builtin_prefetch(bytes((held & NumberMask) - 1));
+    }
 }
 
 std::uint32_t StateStore::add(const std::uint8_t* bytes, std::uint32_t parent, std::uint32_t ticks) {
     const auto state = static_cast<std::uint32_t>(size_);
     if (size_ % PerBlock == 0) {
-        // Left unset: every record is written before it is read.
-        blocks_.emplace_back(new std::uint8_t[PerBlock * recordBytes_]);
-        parents_.emplace_back(new std::uint32_t[PerBlock]);
-        ticks_.emplace_back(new std::uint16_t[PerBlock]);
+        // A word more at the end,
+        // so that a record can be read a whole word at a time (PackedLayout::unpack).
+        blocks_.emplace_back(new std::uint8_t[PerBlock * recordBytes_ + 8]());
+        ways_.emplace_back(new std::uint32_t[PerBlock]);
+        marks_.emplace_back(new std::uint8_t[PerBlock]);
     }
     std::memcpy(blocks_.back().get() + (size_ % PerBlock) * recordBytes_, bytes, recordBytes_);
-    parents_.back()[size_ % PerBlock] = parent;
-    ticks_.back()[size_ % PerBlock] = static_cast<std::uint16_t>(ticks & TickMask);
     ++size_;
-    slots_[freeSlot_] = tagOf(lastHash_) | (state + 1);
-    if (size_ * 5 > slots_.size() * 4) growIndex();
+    marks_[state / PerBlock][state % PerBlock] = 0;
+    reroute(state, parent, ticks);
+    place(home(lastHash_), tagOf(lastHash_) | (state + 1));
+    if (size_ * FullDenominator > bucketCount_ * SlotsPerBucket * FullNumerator) splitSome(SplitBatch);
     return state;
+}
+
+void StateStore::splitSome(std::size_t buckets) {
+    // The buckets at the split point share their states with new ones at the end. Their
+    // states' records lie anywhere: all are asked for first, to wait for them at once.
+    std::vector<std::uint32_t>& held = splitting_;
+    held.clear();
+    for (std::size_t b = 0; b < buckets; ++b) {
+        const std::size_t round = FirstBuckets << level_;
+        const std::size_t from = split_, to = round + split_;
+        if (to / BucketsPerChunk >= buckets_.size()) {
+            buckets_.emplace_back(new Bucket[BucketsPerChunk]);
+            std::memset(buckets_.back().get(), 0, BucketsPerChunk * sizeof(Bucket));
+        }
+        Bucket* at = bucket(from);
+        std::uint32_t chain = at->overflow;
+        for (const std::uint32_t slot : at->slots)
+            if (slot != 0) held.push_back(slot);
+        std::memset(at, 0, sizeof(Bucket));
+        while (chain != 0) {
+            Spare* next = spare(chain);
+            for (const std::uint32_t slot : next->slots)
+                if (slot != 0) held.push_back(slot);
+            freeSpares_.push_back(chain);
+            chain = next->overflow;
+        }
+        ++bucketCount_;
+        if (++split_ == round) {
+            ++level_;
+            split_ = 0;
+        }
+    }
+    for (const std::uint32_t slot : held) __builtin_prefetch(bytes((slot & NumberMask) - 1));
+    for (const std::uint32_t slot : held) place(home(hash(bytes((slot & NumberMask) - 1), recordBytes_)), slot);
 }
 
 void StateStore::rewrite(std::size_t recordBytes,
                          const std::function<void(const std::uint8_t*, std::uint8_t*)>& convert) {
     // A block at a time, so that the old records and the new take no more than a block more together.
     for (std::size_t b = 0; b < blocks_.size(); ++b) {
-        std::unique_ptr<std::uint8_t[]> block(new std::uint8_t[PerBlock * recordBytes]);
+        std::unique_ptr<std::uint8_t[]> block(new std::uint8_t[PerBlock * recordBytes + 8]());
         const std::size_t held = std::min(PerBlock, size_ - b * PerBlock);
         for (std::size_t i = 0; i < held; ++i)
             convert(blocks_[b].get() + i * recordBytes_, block.get() + i * recordBytes);
         blocks_[b] = std::move(block);
     }
     recordBytes_ = recordBytes;
-    std::fill(slots_.begin(), slots_.end(), 0);
-    const std::size_t mask = slots_.size() - 1;
+    // The index again, as large as it was.
+    const std::size_t buckets = bucketCount_;
+    clearIndex();
+    while (bucketCount_ < buckets) {
+        const std::size_t round = FirstBuckets << level_;
+        if ((round + split_) / BucketsPerChunk >= buckets_.size()) {
+            buckets_.emplace_back(new Bucket[BucketsPerChunk]);
+            std::memset(buckets_.back().get(), 0, BucketsPerChunk * sizeof(Bucket));
+        }
+        ++bucketCount_;
+        if (++split_ == round) {
+            ++level_;
+            split_ = 0;
+        }
+    }
     for (std::uint32_t state = 0; state < size_; ++state) {
         const std::uint64_t h = hash(bytes(state), recordBytes_);
-        std::size_t slot = static_cast<std::size_t>(h) & mask;
-        while (slots_[slot] != 0) slot = (slot + 1) & mask;
-        slots_[slot] = tagOf(h) | (state + 1);
+        place(home(h), tagOf(h) | (state + 1));
     }
 }
 
 void StateStore::setExpanded(std::uint32_t state, bool on) {
-    std::uint16_t& t = ticks_[state / PerBlock][state % PerBlock];
-    t = static_cast<std::uint16_t>(on ? t | Expanded : t & TickMask);
+    std::uint8_t& mark = marks_[state / PerBlock][state % PerBlock];
+    mark = static_cast<std::uint8_t>(on ? mark | Expanded : mark & ~Expanded);
 }
 
 void StateStore::reroute(std::uint32_t state, std::uint32_t parent, std::uint32_t ticks) {
-    parents_[state / PerBlock][state % PerBlock] = parent;
-    ticks_[state / PerBlock][state % PerBlock] = static_cast<std::uint16_t>(ticks & TickMask);
-}
-
-void StateStore::growIndex() {
-    std::vector<std::uint32_t> slots(slots_.size() * 2, 0);
-    const std::size_t mask = slots.size() - 1;
-    // A batch at a time: its slots are asked for first, and wait for memory together.
-    constexpr std::uint32_t Batch = 16;
-    std::uint64_t hashes[Batch];
-    for (std::uint32_t first = 0; first < size_; first += Batch) {
-        const std::uint32_t end = static_cast<std::uint32_t>(std::min<std::size_t>(size_, first + Batch));
-        for (std::uint32_t state = first; state < end; ++state) {
-            hashes[state - first] = hash(bytes(state), recordBytes_);
-            __builtin_prefetch(&slots[static_cast<std::size_t>(hashes[state - first]) & mask]);
-        }
-        for (std::uint32_t state = first; state < end; ++state) {
-            const std::uint64_t h = hashes[state - first];
-            std::size_t slot = static_cast<std::size_t>(h) & mask;
-            while (slots[slot] != 0) slot = (slot + 1) & mask;
-            slots[slot] = tagOf(h) | (state + 1);
-        }
-    }
-    slots_.swap(slots);
+    ways_[state / PerBlock][state % PerBlock] = (parent & NoParent) | (ticks << NumberBits);
+    std::uint8_t& mark = marks_[state / PerBlock][state % PerBlock];
+    mark = static_cast<std::uint8_t>((mark & Expanded) | ((ticks >> (32 - NumberBits)) & 0x7Fu));
 }
 
 std::size_t StateStore::memoryBytes() const {
-    const std::size_t blocks =
-        blocks_.size() * PerBlock * (recordBytes_ + sizeof(std::uint32_t) + sizeof(std::uint16_t));
-    return blocks + slots_.size() * sizeof(std::uint32_t);
+    const std::size_t records = blocks_.size() * PerBlock * (recordBytes_ + sizeof(std::uint32_t) + 1);
+    return records + buckets_.size() * BucketsPerChunk * sizeof(Bucket) + spares_.size() * BucketsPerChunk * sizeof(Spare);
+}
+
+std::size_t StateStore::growthBytes() const {
+    return PerBlock * (recordBytes_ + sizeof(std::uint32_t) + 1) + BucketsPerChunk * sizeof(Bucket);
 }
 
 }  // namespace kiemurala::fast

@@ -9,41 +9,57 @@
 
 // Every state the shortest-route search remembers: its packed bytes (all of one
 // width), the state it was first reached from on its shortest known way, the
-// ticks of that way, and whether its moves have been tried. Records lie in
-// blocks that never move, so the store grows without copying itself; an index
-// of 4-byte slots finds a state by its bytes.
+// ticks of that way, and whether its moves have been tried (five bytes for
+// these three). Records lie in blocks that never move, so the store grows
+// without copying itself. An index finds a state by its bytes: buckets of a
+// cache line, fifteen 4-byte slots each (the state's number and a few bits of
+// its hash) and a chain of small spares for more, that split one at a time as
+// the store grows (linear hashing), so that the index stays about as full all
+// along instead of doubling.
 namespace kiemurala::fast {
 
 class StateStore {
 public:
-    static constexpr std::uint32_t NoParent = 0xFFFFFFFF;
-    // Slots keep the state's number in their low bits and a few bits of its hash above.
+    static constexpr std::uint32_t NoParent = (std::uint32_t{1} << 25) - 1;
+    // Slots keep the state's number + 1 in their low bits and a few bits of its hash above.
     static constexpr int NumberBits = 25;
     static constexpr std::size_t MostStates = (std::size_t{1} << NumberBits) - 2;
+    // Longest way a state can record.
+    static constexpr std::uint32_t MostTicks = (std::uint32_t{1} << 14) - 1;
 
     explicit StateStore(std::size_t recordBytes);
+    ~StateStore();
+    StateStore(const StateStore&) = delete;
+    StateStore& operator=(const StateStore&) = delete;
 
+    // The hash of a record: of its bytes read as little-endian words, the last one filled up with zeros.
     static std::uint64_t hash(const std::uint8_t* bytes, std::size_t size);
+    // The same of the words themselves.
+    static std::uint64_t hashWords(const std::uint64_t* words, std::size_t count);
 
     // The number of the state with these bytes and this hash, or (when `second` is true) that it is new.
     std::pair<std::uint32_t, bool> find(const std::uint8_t* bytes, std::uint64_t hash);
     std::pair<std::uint32_t, bool> find(const std::uint8_t* bytes) { return find(bytes, hash(bytes, recordBytes_)); }
-    // Asks the memory for the slot where a state of this hash is looked for, so
+    // Asks the memory for the bucket where a state of this hash is looked for, so
     // that a search that has several states to look up waits for them at once.
-    void prefetch(std::uint64_t hash) const {
-        __builtin_prefetch(&slots_[static_cast<std::size_t>(hash) & (slots_.size() - 1)]);
-    }
+    void prefetch(std::uint64_t hash) const { __builtin_prefetch(bucket(home(hash))); }
+    // And then for the records whose slots there match the hash, once the bucket has come.
+    void prefetchRecord(std::uint64_t hash) const;
     // Adds the state that the last `find` did not find; gives its number.
     std::uint32_t add(const std::uint8_t* bytes, std::uint32_t parent, std::uint32_t ticks);
 
     std::size_t size() const { return size_; }
     std::size_t recordBytes() const { return recordBytes_; }
+    // A record's bytes; a whole word may be read from where it ends.
     const std::uint8_t* bytes(std::uint32_t state) const {
         return blocks_[state / PerBlock].get() + static_cast<std::size_t>(state % PerBlock) * recordBytes_;
     }
-    std::uint32_t parent(std::uint32_t state) const { return parents_[state / PerBlock][state % PerBlock]; }
-    std::uint32_t ticks(std::uint32_t state) const { return ticks_[state / PerBlock][state % PerBlock] & TickMask; }
-    bool expanded(std::uint32_t state) const { return (ticks_[state / PerBlock][state % PerBlock] & Expanded) != 0; }
+    std::uint32_t parent(std::uint32_t state) const { return ways_[state / PerBlock][state % PerBlock] & NoParent; }
+    std::uint32_t ticks(std::uint32_t state) const {
+        return (ways_[state / PerBlock][state % PerBlock] >> NumberBits) |
+               ((std::uint32_t{marks_[state / PerBlock][state % PerBlock]} & 0x7Fu) << (32 - NumberBits));
+    }
+    bool expanded(std::uint32_t state) const { return (marks_[state / PerBlock][state % PerBlock] & Expanded) != 0; }
     void setExpanded(std::uint32_t state, bool on);
     // A shorter way to a state met before; its moves are to be tried again.
     void reroute(std::uint32_t state, std::uint32_t parent, std::uint32_t ticks);
@@ -52,27 +68,59 @@ public:
     // ticks stay. `convert` writes the new bytes of a record from the old ones.
     void rewrite(std::size_t recordBytes, const std::function<void(const std::uint8_t*, std::uint8_t*)>& convert);
 
-    // Longest way a state can record.
-    static constexpr std::uint32_t MostTicks = 0x7FFF;
-
-    // What the store takes now; and what more it takes for a moment when its index next grows.
+    // What the store takes now; and what more it takes for a moment when it next
+    // grows (a block of records, a chunk of buckets).
     std::size_t memoryBytes() const;
-    std::size_t growthBytes() const { return 2 * slots_.size() * sizeof(std::uint32_t); }
+    std::size_t growthBytes() const;
 
 private:
     static constexpr std::size_t PerBlock = std::size_t{1} << 16;
-    static constexpr std::uint16_t Expanded = 0x8000;
-    static constexpr std::uint16_t TickMask = 0x7FFF;
-    void growIndex();
+    static constexpr std::uint8_t Expanded = 0x80;
+    static constexpr std::size_t SlotsPerBucket = 15;
+    static constexpr std::size_t SlotsPerSpare = 3;
+    static constexpr std::size_t BucketsPerChunk = std::size_t{1} << 12;
+    static constexpr std::size_t FirstBuckets = 64;
+    struct alignas(64) Bucket {
+        std::uint32_t slots[SlotsPerBucket];
+        std::uint32_t overflow;  // the index + 1 of the first spare of its chain, 0 for none
+    };
+    // A bucket's states beyond its fifteen lie in a chain of small spares.
+    struct alignas(16) Spare {
+        std::uint32_t slots[SlotsPerSpare];
+        std::uint32_t overflow;  // the index + 1 of the next spare, 0 for none
+    };
+
+    std::size_t home(std::uint64_t hash) const {
+        const std::size_t round = FirstBuckets << level_;
+        const std::size_t at = static_cast<std::size_t>(hash) & (round - 1);
+        return at < split_ ? static_cast<std::size_t>(hash) & (2 * round - 1) : at;
+    }
+    Bucket* bucket(std::size_t index) const {
+        return &buckets_[index / BucketsPerChunk][index % BucketsPerChunk];
+    }
+    Spare* spare(std::uint32_t overflow) const {
+        return &spares_[(overflow - 1) / BucketsPerChunk][(overflow - 1) % BucketsPerChunk];
+    }
+    std::uint32_t newSpare();
+    void place(std::size_t home, std::uint32_t slot);
+    void splitSome(std::size_t buckets);
+    void clearIndex();
 
     std::size_t recordBytes_ = 0;
     std::size_t size_ = 0;
     std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;
-    std::vector<std::unique_ptr<std::uint32_t[]>> parents_;
-    std::vector<std::unique_ptr<std::uint16_t[]>> ticks_;
-    std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(1024, 0);
-    // Where the last `find` stopped, and the hash it took.
-    std::size_t freeSlot_ = 0;
+    std::vector<std::unique_ptr<std::uint32_t[]>> ways_;  // the parent, and the ticks' low bits above it
+    std::vector<std::unique_ptr<std::uint8_t[]>> marks_;  // the ticks' high bits, and whether expanded
+    // The index: buckets in chunks that never move, and spare buckets for chains.
+    std::vector<std::unique_ptr<Bucket[]>> buckets_;
+    std::size_t bucketCount_ = 0;
+    std::size_t level_ = 0;  // the buckets are FirstBuckets << level_, plus split_ of the next round
+    std::size_t split_ = 0;
+    std::vector<std::unique_ptr<Spare[]>> spares_;
+    std::size_t spareCount_ = 0;
+    std::vector<std::uint32_t> freeSpares_;
+    std::vector<std::uint32_t> splitting_;  // scratch: the slots of the buckets being split
+    // Where the last `find` looked, and the hash it took.
     std::uint64_t lastHash_ = 0;
 };
 

@@ -15,6 +15,8 @@
 #include "solve/PhaseStepper.h"
 #include "solve/RandomPlay.h"
 #include "solve/ShotBook.h"
+#include "solve/SituationBook.h"
+#include "solve/StateStore.h"
 #include "solve/TimedGame.h"
 
 namespace kiemurala {
@@ -68,18 +70,23 @@ void playOne(std::uint64_t seed, int& won, int& died, int& splitDeaths, int& fir
 
     fast::ShotBook book(board->brickCount());
     PhaseStepper stepper(*board, static_cast<std::uint32_t>(field.interval), book);
+    fast::SituationBook situations(board->winLength(), board->food().size());
     const fast::PackedLayout layout(
-        board->winLength(), std::max<std::size_t>(3, static_cast<std::size_t>(std::max(board->winLength() - 1, 2))),
-        board->food().size(), 20);
-    std::vector<std::uint8_t> packed(layout.bytes());
+        std::max<std::size_t>(3, static_cast<std::size_t>(std::max(board->winLength() - 1, 2))), 24);
+    std::vector<std::uint8_t> packed(layout.paddedBytes()), stepped(layout.paddedBytes());
+    auto situationOf = [&](const Moment& m) {
+        return situations.number(m.worm.body.size(), m.worm.growth, m.shots, m.food.data());
+    };
     Moment moment = fast::momentAtStart(*board);
     const PlayStyle style{0.4, 0.1, 0};
 
     for (int tick = 0; tick < 150; ++tick) {
         // The state as the search keeps it.
-        layout.pack(moment, packed.data());
+        // The hash of a packed record is the one the store works out from its bytes.
+        layout.pack(moment, situationOf(moment), packed.data());
+        ASSERT_EQ(layout.hash(packed.data()), fast::StateStore::hash(packed.data(), layout.bytes()));
         Moment held;
-        layout.unpack(packed.data(), held);
+        layout.unpack(packed.data(), situations, held);
         stepper.set(held);
         bool capped = false;
         const int volley = stepper.volley(capped);
@@ -100,6 +107,15 @@ void playOne(std::uint64_t seed, int& won, int& died, int& splitDeaths, int& fir
 
         Moment next;
         const PhaseStepper::Result result = stepper.step(move.fires, move.heading, next);
+        if (result == PhaseStepper::Result::Alive) {
+            // As the search packs it, straight from the moment before.
+            stepper.fire(move.fires);
+            fast::TickResult moved;
+            ASSERT_EQ(stepper.move(move.heading, moved), result);
+            layout.packStep(held, move.heading, moved.head, moved.grew, situationOf(next), stepped.data());
+            layout.pack(next, situationOf(next), packed.data());
+            ASSERT_EQ(stepped, packed) << "seed " << seed << ", tick " << tick + 1;
+        }
         int realDied = 0, realWon = 0;
         for (PhaseGame& g : games) {
             g.game->type(typed);
@@ -124,7 +140,7 @@ void playOne(std::uint64_t seed, int& won, int& died, int& splitDeaths, int& fir
         }
         ASSERT_EQ(realWon, 0) << "seed " << seed << ", tick " << tick + 1;
 
-        const std::vector<std::uint32_t>& entries = book.entries(next.shots);
+        const std::span<const std::uint32_t> entries = book.entries(next.shots);
         for (const PhaseGame& g : games) {
             const TimedGame& real = *g.game;
             ASSERT_EQ(real.worm(), next.worm.body) << "seed " << seed << ", tick " << tick + 1;

@@ -1,0 +1,272 @@
+#include "solve/GateBound.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+
+#include "model/Kind.h"
+
+namespace kiemurala::fast {
+
+namespace {
+
+// Sets of gates told apart at most; past them no gate is counted, which only loosens the bound.
+constexpr std::size_t MostRegions = 1024;
+
+int cellsBetween(Cell a, Cell b) {
+    return std::abs(columnOf(a) - columnOf(b)) + std::abs(rowOf(a) - rowOf(b));
+}
+
+bool open(const Board& board, Cell cell) {
+    return cell != NoCell && onField(cell) && !board.block(cell);
+}
+
+// The direction of the step from a cell to the one beside it.
+std::uint8_t stepDirection(Cell from, Cell to) {
+    for (std::uint8_t d = 0; d < 4; ++d)
+        if (stepFrom(from, d) == to) return d;
+    return Right;
+}
+
+}  // namespace
+
+GateBound::GateBound(const Board& board, std::uint32_t intervalMilliseconds, const ShotBook& book,
+                     const std::vector<std::uint16_t>& distances)
+    : board_(board), book_(book), distances_(distances), lines_(board), foodCount_(board.food().size()) {
+    if (board.brickCount() == 0) return;
+    // The fewest intervals in which k - 1 fireball ticks come, from the best class of phase.
+    const TimerPattern pattern(intervalMilliseconds);
+    const std::size_t longest = static_cast<std::size_t>(std::max(BoardColumns, BoardRows)) + 1;
+    flight_.assign(longest + 1, 0);
+    for (std::size_t k = 2; k <= longest; ++k) {
+        std::uint32_t fewest = Never;
+        for (std::size_t r = 0; r < pattern.classes(); ++r) {
+            std::int64_t flown = 0;
+            std::uint32_t intervals = 0;
+            for (std::size_t c = r; flown < static_cast<std::int64_t>(k - 1) && intervals < 4 * longest;
+                 c = pattern.next(c)) {
+                flown += pattern.fireballTicksInWindow(c);
+                ++intervals;
+            }
+            if (flown >= static_cast<std::int64_t>(k - 1)) fewest = std::min(fewest, intervals);
+        }
+        flight_[k] = fewest;
+    }
+    brickWalks_.resize(board.brickCount());
+}
+
+const std::vector<std::uint16_t>& GateBound::brickWalk(std::size_t brick) {
+    std::vector<std::uint16_t>& walk = brickWalks_[brick];
+    if (!walk.empty()) return walk;
+    walk.assign(BoardCells, Far);
+    walkFrom(board_, {board_.brickCell(brick)}, walk.data());
+    return walk;
+}
+
+const std::vector<std::uint16_t>& GateBound::future(std::size_t brick, std::size_t length) {
+    const std::uint64_t key = (std::uint64_t{brick} << 16) | length;
+    if (const auto found = futures_.find(key); found != futures_.end()) return found->second;
+    const std::vector<std::uint16_t>& walk = brickWalk(brick);
+    const Cell cell = board_.brickCell(brick);
+    // Every tail cell t that can shoot at the brick, with what it costs from the head's arrival there.
+    std::vector<std::vector<Cell>> buckets;
+    auto seed = [&](Cell t, std::uint32_t cost) {
+        if (buckets.size() <= cost) buckets.resize(cost + 1);
+        buckets[cost].push_back(t);
+    };
+    for (std::uint8_t d = 0; d < 4; ++d) {
+        const std::uint8_t back = opposite(d);
+        // Shooting from k cells off: the fireball starts k - 1 cells off (on a block, even:
+        // it is tested only after it has moved) and flies over the cells between, which must hold no block.
+        Cell launch = stepFrom(cell, back);
+        for (std::size_t k = 2; launch != NoCell && onField(launch) && k < flight_.size(); ++k) {
+            const Cell t = stepFrom(launch, back);
+            if (t == NoCell || !onField(t)) break;
+            const Cell before = stepFrom(t, back);
+            if (open(board_, t) && open(board_, before) && walk[before] != Far && flight_[k] != Never)
+                seed(t, static_cast<std::uint32_t>(
+                            std::max<std::uint64_t>(length - 1 + flight_[k], 1 + std::uint64_t{walk[before]})));
+            if (board_.block(launch)) break;
+            launch = t;
+        }
+    }
+    std::vector<std::uint16_t> reach(BoardCells, Far);
+    for (std::size_t cost = 0; cost < buckets.size(); ++cost) {
+        for (std::size_t i = 0; i < buckets[cost].size(); ++i) {
+            const Cell at = buckets[cost][i];
+            if (reach[at] <= cost) continue;
+            reach[at] = static_cast<std::uint16_t>(std::min<std::size_t>(cost, Far - 1));
+            for (std::uint8_t d = 0; d < 4; ++d) {
+                const Cell next = stepFrom(at, d);
+                if (open(board_, next) && reach[next] > cost + 1) seed(next, static_cast<std::uint32_t>(cost + 1));
+            }
+        }
+    }
+    return futures_.emplace(key, std::move(reach)).first->second;
+}
+
+int GateBound::regionsOf(std::uint32_t shots) {
+    if (shots < regionsByShots_.size() && regionsByShots_[shots] != -1) return regionsByShots_[shots];
+    if (regionsByShots_.size() <= shots) regionsByShots_.resize(std::max<std::size_t>(shots + 1, 2 * regionsByShots_.size()), -1);
+    // Gates: bricks standing at some class that no fireball in flight at any class can reach.
+    const std::size_t words = wordsFor(board_.brickCount());
+    std::vector<std::uint64_t> gates(words, 0), aimed(words, 0);
+    for (const std::uint32_t entry : book_.entries(shots)) {
+        const Shots& at = book_.entry(entry);
+        for (std::size_t w = 0; w < words; ++w) gates[w] |= at.bricks[w];
+        for (const Fireball& ball : at.fireballs)
+            for (const std::uint16_t brick : lines_.ahead(ball.cell, ball.direction))
+                aimed[brick / 64] |= std::uint64_t{1} << (brick % 64);
+    }
+    bool any = false;
+    for (std::size_t w = 0; w < words; ++w) {
+        gates[w] &= ~aimed[w];
+        any = any || gates[w] != 0;
+    }
+    std::int32_t number = -2;
+    if (any) {
+        key_.assign(reinterpret_cast<const char*>(gates.data()), words * sizeof(std::uint64_t));
+        if (const auto found = regionNumbers_.find(key_); found != regionNumbers_.end()) {
+            number = found->second;
+        } else if (regions_.size() < MostRegions) {
+            Regions regions;
+            regions.gates = gates;
+            regions.label.assign(BoardCells, 0);
+            std::uint16_t count = 0;
+            for (int c = 0; c < BoardCells; ++c) {
+                const auto start = static_cast<Cell>(c);
+                const int brick = board_.brickAt(start);
+                if (!open(board_, start) || regions.label[start] != 0 || (brick >= 0 && testBit(gates.data(), brick)))
+                    continue;
+                ++count;
+                std::deque<Cell> front{start};
+                regions.label[start] = count;
+                while (!front.empty()) {
+                    const Cell at = front.front();
+                    front.pop_front();
+                    for (std::uint8_t d = 0; d < 4; ++d) {
+                        const Cell next = stepFrom(at, d);
+                        if (!open(board_, next) || regions.label[next] != 0) continue;
+                        const int b = board_.brickAt(next);
+                        if (b >= 0 && testBit(gates.data(), static_cast<std::size_t>(b))) continue;
+                        regions.label[next] = count;
+                        front.push_back(next);
+                    }
+                }
+            }
+            regions.known.assign(count + 1u, false);
+            regions.outside.assign(count + 1u, 0);
+            regions.entries.resize(count + 1u);
+            number = static_cast<std::int32_t>(regions_.size());
+            regions_.push_back(std::move(regions));
+            regionNumbers_.emplace(key_, number);
+        }
+    }
+    regionsByShots_[shots] = number;
+    return number;
+}
+
+void GateBound::learnRegion(Regions& regions, std::uint16_t region) {
+    const std::vector<Food>& food = board_.food();
+    Mask outside = 0;
+    for (std::size_t i = 0; i < foodCount_ && i < 64; ++i) {
+        bool in = true;
+        if (food[i].kind == Kind::Man) {
+            for (const Cell cell : board_.ringOf(i)) in = in && regions.label[cell] == region;
+        } else {
+            in = regions.label[food[i].cell] == region;
+        }
+        if (!in) outside |= Mask{1} << i;
+    }
+    regions.outside[region] = outside;
+    for (std::size_t b = 0; b < board_.brickCount(); ++b) {
+        if (!testBit(regions.gates.data(), b)) continue;
+        const Cell cell = board_.brickCell(b);
+        for (std::uint8_t d = 0; d < 4; ++d) {
+            const Cell next = stepFrom(cell, d);
+            if (next != NoCell && regions.label[next] == region) {
+                regions.entries[region].push_back(static_cast<std::uint16_t>(b));
+                break;
+            }
+        }
+    }
+    regions.known[region] = true;
+}
+
+GateBound::Mask GateBound::outside(const Moment& moment, Mask left) {
+    lastRegions_ = nullptr;
+    if (board_.brickCount() == 0) return 0;
+    const int number = regionsOf(moment.shots);
+    if (number < 0) return 0;
+    Regions& regions = regions_[static_cast<std::size_t>(number)];
+    const std::uint16_t region = regions.label[moment.worm.body.front()];
+    if (region == 0) return 0;
+    if (!regions.known[region]) learnRegion(regions, region);
+    lastRegions_ = &regions;
+    lastRegion_ = region;
+    return regions.outside[region] & left;
+}
+
+void GateBound::releases(const Moment& moment, Mask outside, std::vector<std::uint32_t>& release) {
+    release.assign(foodCount_, Never);
+    if (lastRegions_ == nullptr || outside == 0) return;
+    const Regions& regions = *lastRegions_;
+    const std::vector<std::uint16_t>& entries = regions.entries[lastRegion_];
+    const std::vector<Cell>& body = moment.worm.body;
+    const Cell head = body.front();
+    const std::size_t length = body.size();
+    // The earliest tick at which the head can enter each gate beside its region.
+    enter_.assign(entries.size(), Never);
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        const std::uint16_t reach = future(entries[e], length)[head];
+        if (reach != Far) enter_[e] = reach;
+    }
+    // Shots from a tail cell the body lies on now.
+    for (std::size_t i = 1; i < length; ++i) {
+        const Cell t = body[i];
+        const std::uint8_t d = stepDirection(body[i - 1], t);
+        const Cell launch = stepFrom(t, d);
+        if (launch == NoCell) continue;
+        for (const std::uint16_t brick : lines_.ahead(launch, d)) {
+            const auto at = std::find(entries.begin(), entries.end(), brick);
+            if (at == entries.end()) continue;
+            const auto k = static_cast<std::size_t>(cellsBetween(t, board_.brickCell(brick)));
+            if (k >= flight_.size() || flight_[k] == Never) continue;
+            const std::uint32_t walk = brickWalk(brick)[head];
+            if (walk == Far) continue;
+            const auto e = static_cast<std::size_t>(at - entries.begin());
+            enter_[e] = std::min(enter_[e], std::max<std::uint32_t>(static_cast<std::uint32_t>(length - 1 - i) +
+                                                                        flight_[k],
+                                                                    walk));
+        }
+    }
+    const std::vector<Food>& food = board_.food();
+    for (Mask m = outside; m != 0; m &= m - 1) {
+        const auto j = static_cast<std::size_t>(__builtin_ctzll(m));
+        std::uint32_t extra = 0;
+        if (food[j].kind == Kind::Man) {
+            // Each neighbour cell outside the region is reached after the gate, one a tick.
+            std::uint32_t beyond = 0;
+            for (const Cell cell : board_.ringOf(j)) beyond += regions.label[cell] != lastRegion_ ? 1 : 0;
+            extra = beyond > 0 ? beyond - 1 : 0;
+        }
+        std::uint32_t best = Never;
+        for (std::size_t e = 0; e < entries.size(); ++e) {
+            const std::uint16_t walk = distances_[j * static_cast<std::size_t>(BoardCells) + board_.brickCell(entries[e])];
+            if (enter_[e] == Never || walk == Far) continue;
+            best = std::min(best, enter_[e] + walk + extra);
+        }
+        release[j] = best;
+    }
+}
+
+std::size_t GateBound::memoryBytes() const {
+    std::size_t bytes = regionsByShots_.size() * sizeof(std::int32_t);
+    for (const auto& walk : brickWalks_) bytes += walk.size() * sizeof(std::uint16_t);
+    bytes += futures_.size() * (64 + BoardCells * sizeof(std::uint16_t));
+    for (const Regions& regions : regions_)
+        bytes += regions.label.size() * sizeof(std::uint16_t) + regions.outside.size() * (sizeof(Mask) + 32) + 64;
+    return bytes;
+}
+
+}  // namespace kiemurala::fast
