@@ -35,7 +35,7 @@ constexpr bool inside(CheckCell c) {
 }
 
 // The cell an object lies in, when it lies exactly in one of the field's.
-std::optional<CheckCell> cellOf(std::int32_t left, std::int32_t top) {
+std::optional<CheckCell> checkCellOf(std::int32_t left, std::int32_t top) {
     if (left % CellSize != 0 || top % CellSize != 0) return std::nullopt;
     const CheckCell cell{left / CellSize, top / CellSize};
     if (!inside(cell)) return std::nullopt;
@@ -118,7 +118,7 @@ FieldCheckResult checkField(const Field& field, std::string_view heading, std::s
     std::vector<Placed> food;
     std::vector<CheckCell> men;
     field.forEach([&](const ObjectView& object) {
-        const auto cell = cellOf(object.Left, object.Top);
+        const auto cell = checkCellOf(object.Left, object.Top);
         if (!cell) return;
         CellContents& contents = grid[slot(*cell)];
         switch (object.Tag) {
@@ -146,7 +146,7 @@ FieldCheckResult checkField(const Field& field, std::string_view heading, std::s
     if (const auto id = field.head()) {
         const Point p = field.position(*id);
         headPosition = p;
-        head = cellOf(p.x, p.y);
+        head = checkCellOf(p.x, p.y);
     }
     const Marks reach = reachable(grid, head, true);
     const Marks reachWithoutBricks = reachable(grid, head, false);
@@ -222,7 +222,7 @@ FieldCheckResult checkField(const Field& field, std::string_view heading, std::s
             KIEMURALA_TEXT("Rules", "Voittoon tarvittava pituus on 3: peli voitetaan heti ensimmäisellä askeleella."));
     if (headPosition && head) {
         const Point ahead = *headPosition + Direction::step(heading);
-        if (const auto cell = cellOf(ahead.x, ahead.y); cell && !(ahead == *headPosition)) {
+        if (const auto cell = checkCellOf(ahead.x, ahead.y); cell && !(ahead == *headPosition)) {
             // Named as the first tick meets them: what kills first, then what feeds.
             for (const std::int32_t kind : {Kind::Block, Kind::Man, Kind::Brick, Kind::Apple, Kind::Candy}) {
                 if (field.countAt(ahead, kind) == 0) continue;

@@ -45,6 +45,13 @@ constexpr std::uint8_t opposite(std::uint8_t d) {
     return d ^ 1u;
 }
 inline constexpr std::array<int, 4> CellStep{BoardRows, -BoardRows, -1, 1};
+// The key that turns the worm to each heading.
+inline constexpr std::array<char, 4> HeadingKey{'6', '4', '8', '2'};
+// The heading of the step from a cell to the one beside it.
+constexpr std::uint8_t headingOfStep(Cell from, Cell to) {
+    const int difference = static_cast<int>(to) - static_cast<int>(from);
+    return difference == BoardRows ? Right : difference == -BoardRows ? Left : difference == -1 ? Up : Down;
+}
 namespace detail {
 // By cell and direction, the cell one step on; NoCell off the board.
 inline constexpr std::array<Cell, static_cast<std::size_t>(BoardCells) * 4> NextCells = [] {

@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "solve/FastTick.h"
+#include "solve/HashMix.h"
 
 namespace kiemurala::fast {
 
@@ -12,11 +13,6 @@ namespace {
 // The walks kept at most; past them the oldest are forgotten all at once,
 // which changes only how soon an answer comes, never the answer.
 constexpr std::size_t MostKept = 4096;
-
-std::uint64_t mix(std::uint64_t h, std::uint64_t value) {
-    h ^= value + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-    return h * 0xBF58476D1CE4E5B9ull;
-}
 
 }  // namespace
 
@@ -34,13 +30,13 @@ FieldWalks::FieldWalks(const Board& board) : board_(board) {
 
 std::uint64_t FieldWalks::keyOf(const std::vector<Cell>& goals, const Walls& walls) const {
     std::uint64_t h = goals.size();
-    for (const Cell goal : goals) h = mix(h, goal);
-    h = mix(h, walls.bricks != nullptr ? 1 : 2);
+    for (const Cell goal : goals) h = mixInto(h, goal);
+    h = mixInto(h, walls.bricks != nullptr ? 1 : 2);
     if (walls.bricks != nullptr)
-        for (std::size_t w = 0; w < wordsFor(board_.brickCount()); ++w) h = mix(h, walls.bricks[w]);
-    h = mix(h, walls.food != nullptr ? 3 : 4);
+        for (std::size_t w = 0; w < wordsFor(board_.brickCount()); ++w) h = mixInto(h, walls.bricks[w]);
+    h = mixInto(h, walls.food != nullptr ? 3 : 4);
     if (walls.food != nullptr)
-        for (std::size_t w = 0; w < menMask_.size(); ++w) h = mix(h, walls.food[w] & menMask_[w]);
+        for (std::size_t w = 0; w < menMask_.size(); ++w) h = mixInto(h, walls.food[w] & menMask_[w]);
     return h;
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/Geometry.h"
 #include "model/RuleText.h"
 #include "solve/GameStepSolver.h"
 
@@ -12,11 +13,8 @@ namespace kiemurala {
 
 namespace {
 
-constexpr int Columns = 66;
-constexpr int Rows = 40;
-
 // splitmix64: spreads a seed over all 64 bits.
-std::uint64_t mix(std::uint64_t x) {
+std::uint64_t splitMix(std::uint64_t x) {
     x += 0x9E3779B97F4A7C15ull;
     x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
     x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
@@ -26,9 +24,9 @@ std::uint64_t mix(std::uint64_t x) {
 // PCG32 (XSH RR): small, fast and the same everywhere.
 class Random {
 public:
-    explicit Random(std::uint64_t seed) : state_(0), increment_((mix(seed ^ 0x5851F42D4C957F2Dull) << 1) | 1u) {
+    explicit Random(std::uint64_t seed) : state_(0), increment_((splitMix(seed ^ 0x5851F42D4C957F2Dull) << 1) | 1u) {
         next();
-        state_ += mix(seed);
+        state_ += splitMix(seed);
         next();
     }
     std::uint32_t next() {
@@ -95,8 +93,8 @@ public:
         : random_(random),
           width_(width),
           height_(height),
-          rows_(Rows, std::string(Columns, '.')),
-          taken_(Rows, std::vector<bool>(Columns, false)) {
+          rows_(FieldRows, std::string(FieldColumns, '.')),
+          taken_(FieldRows, std::vector<bool>(FieldColumns, false)) {
         // The worm a new game lays, and room before it to start.
         rows_[1][1] = 'S';
         rows_[1][2] = 'S';
@@ -127,9 +125,9 @@ public:
     // The field file a save would write: column by column, then the settings.
     std::string bytes(std::int32_t winLength, std::int32_t interval) const {
         std::string text;
-        text.reserve(Columns * Rows * 3 + 16);
-        for (int c = 0; c < Columns; ++c)
-            for (int r = 0; r < Rows; ++r) {
+        text.reserve(FieldColumns * FieldRows * 3 + 16);
+        for (int c = 0; c < FieldColumns; ++c)
+            for (int r = 0; r < FieldRows; ++r) {
                 switch (rows_[r][c]) {
                     case 'S':
                     case 'H':
@@ -163,7 +161,7 @@ private:
     bool free(int x, int y, int w, int h) const {
         for (int r = y; r < y + h; ++r)
             for (int c = x; c < x + w; ++c)
-                if (r < 0 || c < 0 || r >= Rows || c >= Columns || taken_[r][c]) return false;
+                if (r < 0 || c < 0 || r >= FieldRows || c >= FieldColumns || taken_[r][c]) return false;
         return true;
     }
 
@@ -237,8 +235,8 @@ std::int32_t settingOf(const std::string& bytes, int fromEnd) {
 }  // namespace
 
 std::string drawField(std::uint64_t seed, Grade grade, int attempt) {
-    Random random(mix(seed) ^ mix(static_cast<std::uint64_t>(grade) * 0x100000001B3ull + 17) ^
-                  mix(static_cast<std::uint64_t>(attempt) + 0xA5A5A5A5ull));
+    Random random(splitMix(seed) ^ splitMix(static_cast<std::uint64_t>(grade) * 0x100000001B3ull + 17) ^
+                  splitMix(static_cast<std::uint64_t>(attempt) + 0xA5A5A5A5ull));
     const Recipe recipe = recipeFor(grade);
     Drawing drawing(random, recipe.width, recipe.height);
     const int interval = random.between(recipe.fastest / 10, recipe.slowest / 10) * 10;

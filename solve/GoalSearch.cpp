@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <tuple>
 
+#include "solve/HashMix.h"
+
 namespace kiemurala::fast {
 
 namespace {
-
-std::uint64_t mix(std::uint64_t h, std::uint64_t value) {
-    h ^= value + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-    return h * 0xBF58476D1CE4E5B9ull;
-}
 
 // How often the token and the clock are asked.
 constexpr std::uint64_t AskEvery = 256;
@@ -46,11 +43,11 @@ std::array<std::uint8_t, 3> GoalSearch::headingsFrom(std::uint8_t heading) {
 
 std::uint64_t GoalSearch::keyOf(const Moment& moment) const {
     const std::vector<Cell>& body = moment.worm.body;
-    std::uint64_t h = mix(body.front(), body.size() > 1 ? body[1] : NoCell);
-    h = mix(h, body.size());
-    h = mix(h, static_cast<std::uint64_t>(moment.worm.growth));
-    h = mix(h, moment.shots);
-    for (const std::uint64_t word : moment.food) h = mix(h, word);
+    std::uint64_t h = mixInto(body.front(), body.size() > 1 ? body[1] : NoCell);
+    h = mixInto(h, body.size());
+    h = mixInto(h, static_cast<std::uint64_t>(moment.worm.growth));
+    h = mixInto(h, moment.shots);
+    for (const std::uint64_t word : moment.food) h = mixInto(h, word);
     return h;
 }
 

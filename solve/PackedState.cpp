@@ -24,12 +24,6 @@ std::uint64_t get(const std::uint64_t* words, std::size_t at, int bits) {
     return bits == 64 ? value : value & ((std::uint64_t{1} << bits) - 1);
 }
 
-// The direction of the step from one cell to the next one beside it.
-std::uint8_t stepDirection(Cell from, Cell to) {
-    const int difference = static_cast<int>(to) - static_cast<int>(from);
-    return difference == BoardRows ? Right : difference == -BoardRows ? Left : difference == -1 ? Up : Down;
-}
-
 // By a byte of four links: how far back from the cell before them each of the four cells lies.
 constexpr std::array<std::array<std::int16_t, 4>, 256> FourLinksBack = [] {
     std::array<std::array<std::int16_t, 4>, 256> back{};
@@ -62,7 +56,7 @@ void linkBody(Moment& moment) {
     const std::vector<Cell>& body = moment.worm.body;
     moment.links.assign(wordsFor(2 * body.size()), 0);
     for (std::size_t k = 0; k + 1 < body.size(); ++k)
-        moment.links[k / 32] |= std::uint64_t{stepDirection(body[k + 1], body[k])} << (2 * (k % 32));
+        moment.links[k / 32] |= std::uint64_t{headingOfStep(body[k + 1], body[k])} << (2 * (k % 32));
 }
 
 PackedLayout::PackedLayout(std::size_t longest, int situationBits)

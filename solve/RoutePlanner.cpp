@@ -14,12 +14,11 @@
 namespace kiemurala::fast {
 namespace {
 
-constexpr char HeadingKey[4] = {'6', '4', '8', '2'};
 // Situation numbers take this many bits in a packed moment, all a number has:
 // the planner's searches are small, and never need to widen them.
 constexpr int SituationBits = 32;
 // Bricks an errand may shoot before its food: on the way, or round a man.
-constexpr int MostShots = 4;
+constexpr int MostShotsAtOnce = 4;
 // Ticks a brick in the way is guessed to cost, on top of the worm's length:
 // the tail must come round to a line with it.
 constexpr std::uint32_t BrickDetour = 10;
@@ -244,7 +243,7 @@ Errand Planner::eat(const Moment& from, std::size_t food) {
                 return sofar;
             }
         }
-        if (shots == MostShots) return failed();
+        if (shots == MostShotsAtOnce) return failed();
         if (brick < 0) {
             // Walled off: the first brick on the cheapest way through bricks.
             context_.walks().costsFrom(moment.worm.body.front(), walls,

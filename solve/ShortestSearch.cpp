@@ -30,7 +30,6 @@ constexpr int MostSituationBits = 32;
 // Shots numbers, past this many, stop the search: a situation keeps 32 bits of them.
 constexpr std::size_t MostShots = std::size_t{0xFFFFFFFF};
 
-constexpr char HeadingKey[4] = {'6', '4', '8', '2'};
 
 // The turns that change a heading, in the order of their keys ("2468").
 std::array<std::uint8_t, 2> turnsFrom(std::uint8_t heading) {

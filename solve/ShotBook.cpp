@@ -9,7 +9,7 @@ namespace {
 // What the heap takes for a list beyond its own bytes, at the least.
 constexpr std::size_t ListOverhead = 16;
 
-std::uint64_t mix(std::uint64_t h, std::uint64_t word) {
+std::uint64_t mixWord(std::uint64_t h, std::uint64_t word) {
     h = (h ^ word) * 0x9E3779B97F4A7C15ull;
     return h ^ (h >> 29);
 }
@@ -25,14 +25,14 @@ ShotBook::ShotBook(std::size_t brickCount) {
 
 std::uint64_t ShotBook::hashOf(const Shots& shots) const {
     std::uint64_t h = 0x243F6A8885A308D3ull;
-    for (const std::uint64_t word : shots.bricks) h = mix(h, word);
-    for (const Fireball& ball : shots.fireballs) h = mix(h, (std::uint64_t{ball.cell} << 8) | ball.direction);
+    for (const std::uint64_t word : shots.bricks) h = mixWord(h, word);
+    for (const Fireball& ball : shots.fireballs) h = mixWord(h, (std::uint64_t{ball.cell} << 8) | ball.direction);
     return h ^ (h >> 32);
 }
 
 std::uint64_t ShotBook::hashOf(const std::uint32_t* entries, std::size_t count) const {
     std::uint64_t h = 0x13198A2E03707344ull ^ count;
-    for (std::size_t i = 0; i < count; ++i) h = mix(h, entries[i]);
+    for (std::size_t i = 0; i < count; ++i) h = mixWord(h, entries[i]);
     return h ^ (h >> 32);
 }
 
