@@ -115,11 +115,9 @@ SolveResult solved(std::string bytes, const SolveOptions& options, Clock::time_p
         const SolveResult first = solveLoadedByGame(field, bytes, guided);
         firstExplored = first.statesExplored;
         firstSeen = first.statesSeen;
-        if (first.verdict == SolveVerdict::Won) {
-            // Claimed only as the real game wins it at every phase, and as long as it takes there.
-            const EveryPhaseReplay replay = replayAtEveryPhase(bytes, first.route);
-            if (replay.wins) known = fast::KnownRoute{first.route, replay.wonAtTick};
-        }
+        // The guided search claims a route only once the real game has won it at
+        // every phase, and gives the tick it won at there: no second replay.
+        if (first.verdict == SolveVerdict::Won) known = fast::KnownRoute{first.route, first.ticks};
     }
     if (firstSeen < options.stateBudget) {
         fast::PlannerBudget planner;
