@@ -4,6 +4,7 @@
 // under way, whose answer never arrives.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -60,6 +61,25 @@ struct CoachRunner {
 
 INSTANTIATE_TYPED_TEST_SUITE_P(LiveSearchRunner, RunnerMachinery, CoachRunner);
 
+// As in play: a search from each of `ticks` moments, each started right after
+// the tick before and cancelling the search before it. The last start.
+struct LastStart {
+    LiveSnapshot snapshot;
+    std::uint64_t ticket = 0;
+};
+LastStart startATick(LiveSearchRunner& runner, const LiveBudget& budget, int ticks,
+                     const std::function<LiveSnapshot()>& snapshot, const std::function<void()>& tick,
+                     std::chrono::milliseconds pause) {
+    LastStart last;
+    for (int i = 0; i < ticks; ++i) {
+        last.snapshot = snapshot();
+        last.ticket = runner.start(last.snapshot, budget);
+        tick();
+        std::this_thread::sleep_for(pause);
+    }
+    return last;
+}
+
 TEST(LiveSearchRunner, SearchesACopyWhileTheGameGoesOn) {
     WindowGame window;
     LiveSearchRunner runner;
@@ -86,19 +106,13 @@ TEST(LiveSearchRunner, OneSearchATickAndOnlyTheLastAnswers) {
     LiveSearchRunner runner;
     LiveBudget budget;
     budget.time = 5s;
-    std::uint64_t last = 0;
-    LiveSnapshot lastSnapshot;
-    for (int tick = 0; tick < 5; ++tick) {
-        lastSnapshot = window.snapshot();
-        last = runner.start(lastSnapshot, budget);
-        window.tick();
-        std::this_thread::sleep_for(1ms);
-    }
+    const LastStart last = startATick(
+        runner, budget, 5, [&] { return window.snapshot(); }, [&] { window.tick(); }, 1ms);
     const auto answer = awaitRunnersAnswer(runner);
     ASSERT_TRUE(answer.has_value());
-    EXPECT_EQ(answer->ticket, last);
+    EXPECT_EQ(answer->ticket, last.ticket);
     if (answer->answer.verdict == LiveVerdict::Winnable) {
-        EXPECT_EQ(playFromSnapshot(lastSnapshot, answer->answer.route).end, LivePlay::End::Won);
+        EXPECT_EQ(playFromSnapshot(last.snapshot, answer->answer.route).end, LivePlay::End::Won);
     }
     EXPECT_TRUE(runner.waitForRuns(10s));
 }
@@ -111,20 +125,18 @@ TEST(LiveSearchRunner, PlansOnTheStartingFieldATickAtATime) {
     LiveSearchRunner runner;
     LiveBudget budget;
     budget.time = 60s;
-    std::uint64_t last = 0;
-    LiveSnapshot lastSnapshot;
-    for (int tick = 0; tick < 4; ++tick) {
-        lastSnapshot = game.snapshot(100'000);
-        last = runner.start(lastSnapshot, budget);
-        game.game().TuliPalloTimerTimer();
-        game.game().Timer1Timer();
-        std::this_thread::sleep_for(5ms);
-    }
+    const LastStart last = startATick(
+        runner, budget, 4, [&] { return game.snapshot(100'000); },
+        [&] {
+            game.game().TuliPalloTimerTimer();
+            game.game().Timer1Timer();
+        },
+        5ms);
     const auto answer = awaitRunnersAnswer(runner, 60s);
     ASSERT_TRUE(answer.has_value());
-    EXPECT_EQ(answer->ticket, last);
+    EXPECT_EQ(answer->ticket, last.ticket);
     ASSERT_EQ(answer->answer.verdict, LiveVerdict::Winnable);
-    EXPECT_EQ(playFromSnapshot(lastSnapshot, answer->answer.route).end, LivePlay::End::Won);
+    EXPECT_EQ(playFromSnapshot(last.snapshot, answer->answer.route).end, LivePlay::End::Won);
     EXPECT_TRUE(runner.waitForRuns(10s));
     EXPECT_EQ(runner.runsAlive(), 0u);
 }
