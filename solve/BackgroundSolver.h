@@ -4,70 +4,63 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
-#include <stop_token>
 #include <string>
+#include <utility>
 
+#include "solve/BackgroundRunner.h"
 #include "solve/Solver.h"
 
 namespace kiemurala {
 
-// The solver on threads of its own, for a window that must never wait for it.
-//
-// start() hands a field over as a value (the bytes a save writes) and returns
-// at once; the search runs on a new thread with its own copy. A newer start()
-// or cancel() asks the run under way to stop and forgets it without waiting:
-// its answer, whenever it comes, is dropped. The caller takes the answer to its
-// latest start() by polling takeAnswer(), which holds a mutex only for a move.
-//
-// Every member is called from one thread, the owner's; the runs share nothing
-// with it but the mutex-guarded hand-over. Destroying the runner asks every run
-// to stop and waits for them a short, bounded while (ExitWait).
+// The solver on threads of its own, for a window that must never wait for it
+// (solve/BackgroundRunner): start() hands a field over as a value (the bytes a
+// save writes) and returns at once; the answer to the latest start() is taken
+// by polling takeAnswer(). A newer start() or cancel() stops the run under way
+// without waiting for it, and its answer never comes. Every member is called
+// from one thread, the owner's.
 class BackgroundSolver {
 public:
     using SolveFunction = std::function<SolveResult(std::string fieldFileBytes, const SolveOptions& options)>;
 
+    // How long destroying the runner waits for its runs, at most.
     static constexpr std::chrono::milliseconds ExitWait{2000};
 
     // `options` for every run (their stop token is the runner's own);
     // `solve` is solveField unless a test gives another.
     explicit BackgroundSolver(SolveOptions options = {}, SolveFunction solve = {});
-    ~BackgroundSolver();
+    ~BackgroundSolver() = default;
     BackgroundSolver(const BackgroundSolver&) = delete;
     BackgroundSolver& operator=(const BackgroundSolver&) = delete;
 
     // Starts a search of the field; the run before it is cancelled. Returns the
     // run's ticket, which its answer carries.
-    std::uint64_t start(std::string fieldFileBytes);
+    std::uint64_t start(std::string fieldFileBytes) { return runner_.start(std::move(fieldFileBytes)); }
     // Cancels the run under way, if any; no answer will come for it.
-    void cancel();
+    void cancel() { runner_.cancel(); }
 
     struct Answer {
         std::uint64_t ticket = 0;  // the start it answers
         SolveResult result;
     };
     // The answer to the latest start, once, when it has come.
-    std::optional<Answer> takeAnswer();
+    std::optional<Answer> takeAnswer() { return runner_.takeAnswer(); }
 
     // A start is waiting for its answer (not cancelled, not yet taken).
-    bool waiting() const { return waiting_; }
+    bool waiting() const { return runner_.waiting(); }
     // Runs whose threads are still searching, forgotten ones included.
-    std::size_t runsAlive() const;
+    std::size_t runsAlive() const { return runner_.runsAlive(); }
     // Waits until no run is searching, at most `limit`; true when none is.
-    bool waitForRuns(std::chrono::milliseconds limit) const;
+    bool waitForRuns(std::chrono::milliseconds limit) const { return runner_.waitForRuns(limit); }
 
     const SolveOptions& options() const { return options_; }
 
 private:
-    struct Shared;
+    using Runner = BackgroundRunner<std::string, Answer>;
+    static_assert(ExitWait == Runner::ExitWait);
 
     SolveOptions options_;
-    SolveFunction solve_;
-    std::shared_ptr<Shared> shared_;
-    std::stop_source current_;
-    std::uint64_t lastTicket_ = 0;
-    bool waiting_ = false;
+    Runner runner_;
 };
 
 }  // namespace kiemurala

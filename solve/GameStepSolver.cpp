@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "editor/FieldCheck.h"
 #include "model/RuleText.h"
 #include "solve/GameMoves.h"
 #include "solve/Guide.h"
+#include "solve/LoadedField.h"
 #include "solve/Replay.h"
 #include "solve/SearchState.h"
 #include "solve/StateTable.h"
@@ -59,7 +59,8 @@ std::string secondsText(std::chrono::milliseconds time) {
 
 class Search {
 public:
-    Search(std::string bytes, const SolveOptions& options) : bytes_(std::move(bytes)), options_(options) {}
+    Search(HeadlessGame& loaded, std::string_view bytes, const SolveOptions& options)
+        : bytes_(bytes), options_(options), stepper_(std::in_place, loaded) {}
 
     SolveResult run();
 
@@ -72,7 +73,7 @@ private:
     std::size_t memoryBytes() const;
     SolveResult undecided(SolveStop why);
 
-    std::string bytes_;
+    std::string_view bytes_;
     SolveOptions options_;
     Clock::time_point started_;
     std::optional<Stepper> stepper_;
@@ -141,28 +142,7 @@ SolveResult Search::undecided(SolveStop why) {
 
 SolveResult Search::run() {
     started_ = Clock::now();
-    stepper_.emplace(bytes_);
-    if (!stepper_->loaded()) {
-        SolveResult result;
-        result.verdict = SolveVerdict::NotLoaded;
-        result.reason = stepper_->loadError();
-        return finish(std::move(result));
-    }
     HeadlessGame& headless = stepper_->headless();
-    const FieldCheckResult check = checkField(headless.game().field(), headless.game().state().Suunta,
-                                              headless.winLengthText(), headless.intervalText());
-    if (!check.canBeWon()) {
-        SolveResult result;
-        result.verdict = SolveVerdict::CannotBeWon;
-        result.proof = SolveProof::FieldCheck;
-        for (const Finding& finding : check.findings)
-            if (finding.severity == Severity::CannotBeWon) {
-                result.reason = fillText(KIEMURALA_TEXT("Rules", "Kenttätarkistus: %1"), {finding.text});
-                break;
-            }
-        return finish(std::move(result));
-    }
-
     pattern_.emplace(headless.interval());
     moves_.emplace(*stepper_, *pattern_);
     foodCount_ = stepper_->food().size();
@@ -266,7 +246,16 @@ std::optional<SolveResult> Search::reached(std::uint32_t state, int fires, char 
 }  // namespace
 
 SolveResult solveFieldByGame(std::string fieldFileBytes, const SolveOptions& options) {
-    return Search(std::move(fieldFileBytes), options).run();
+    const Clock::time_point started = Clock::now();
+    LoadedField field(fieldFileBytes);
+    SolveResult result = solveLoadedByGame(field, fieldFileBytes, options);
+    result.elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
+    return result;
+}
+
+SolveResult solveLoadedByGame(LoadedField& field, std::string_view fieldFileBytes, const SolveOptions& options) {
+    if (auto answer = field.answerWithoutSearch()) return std::move(*answer);
+    return Search(field.game, fieldFileBytes, options).run();
 }
 
 }  // namespace kiemurala

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "solve/Solver.h"
 
@@ -14,5 +15,12 @@ namespace kiemurala {
 // the fast rules are timed against (bench/SolveBench). It answers as solveField
 // does, except that it never says `shortest`.
 SolveResult solveFieldByGame(std::string fieldFileBytes, const SolveOptions& options = {});
+
+struct LoadedField;
+// The same search on a field its caller has loaded from `fieldFileBytes`
+// and checked, and whose game has played no tick yet, for a caller that needs
+// the loaded field itself too: the search steps the field's game through every
+// state it tries, and the caller's use of that game is over.
+SolveResult solveLoadedByGame(LoadedField& field, std::string_view fieldFileBytes, const SolveOptions& options);
 
 }  // namespace kiemurala

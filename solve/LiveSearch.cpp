@@ -106,6 +106,18 @@ Route prefixed(const std::string& firstKeys, const Route& rest) {
     return whole;
 }
 
+// The game is won when the worm's length equals the win length, which the
+// spin box does not bound. The worm never gets shorter, and it grows by what it
+// is owed and what the food on the field gives: no win where the win length is
+// out of that reach (and the searches below hold no worm longer than the win
+// length, nor plan for more growth than there is).
+bool winLengthWithinReach(const LiveSnapshot& snapshot) {
+    std::int64_t most = std::int64_t{snapshot.state.Pituus} + std::max(snapshot.state.Kasvu, 0);
+    for (const LiveObject& object : snapshot.objects)
+        most += object.tag == Kind::Apple ? 1 : object.tag == Kind::Candy ? 3 : object.tag == Kind::Man ? 2 : 0;
+    return snapshot.state.Pituus <= snapshot.state.VoittoPituus && snapshot.state.VoittoPituus <= most;
+}
+
 }  // namespace
 
 int bricksAheadOfTail(const LiveSnapshot& snapshot) {
@@ -121,8 +133,7 @@ int bricksAheadOfTail(const LiveSnapshot& snapshot) {
     }
     // The fireball lies beside the tail and is tested only after it has moved.
     int count = 0;
-    for (Point at = tail->at + away + away; !isOutside(ReunaBounds, at.x, at.y, CellSize, CellSize);
-         at = at + away) {
+    for (Point at = tail->at + away + away; !isOutside(ReunaBounds, at.x, at.y, CellSize, CellSize); at = at + away) {
         if (bricks.count({at.x, at.y}) != 0)
             ++count;
         else if (blocks.count({at.x, at.y}) != 0)
@@ -135,6 +146,11 @@ LiveAnswer searchLive(const LiveSnapshot& snapshot, const LiveBudget& budget) {
     LiveAnswer answer;
     const Clock::time_point deadline = Clock::now() + budget.time;
     if (snapshot.intervalMs == 0 || snapshot.intervalMs > 0x7FFFFFFFu) return answer;
+    if (budget.stop.stop_requested() || Clock::now() >= deadline) return answer;
+    if (!winLengthWithinReach(snapshot)) {
+        answer.verdict = LiveVerdict::CannotBeWon;
+        return answer;
+    }
     {
         RebuiltGame probe(snapshot);
         if (!probe.built() || probe.ended()) return answer;
@@ -186,8 +202,8 @@ LiveAnswer searchLive(const LiveSnapshot& snapshot, const LiveBudget& budget) {
         planner.choices = PlannerChoices;
         planner.stop = budget.stop;
         planner.deadline = deadline;
-        const fast::PlannedRoute planned = fast::planRoute(
-            *after.board, snapshot.intervalMs, planner, [&](fast::ShotBook& book) { return after.moment(book); });
+        const fast::PlannedRoute planned = fast::planRoute(*after.board, snapshot.intervalMs, planner,
+                                                           [&](fast::ShotBook& book) { return after.moment(book); });
         answer.statesSeen += planned.work;
         if (planned.found && winWith(prefixed(turn, planned.route))) return answer;
     }

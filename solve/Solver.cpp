@@ -4,11 +4,11 @@
 #include <optional>
 #include <utility>
 
-#include "editor/FieldCheck.h"
 #include "editor/HeadlessGame.h"
 #include "model/RuleText.h"
 #include "solve/Board.h"
 #include "solve/GameStepSolver.h"
+#include "solve/LoadedField.h"
 #include "solve/Replay.h"
 #include "solve/RoutePlanner.h"
 #include "solve/ShortestSearch.h"
@@ -86,27 +86,13 @@ constexpr std::uint64_t GuidedStateBudget = 50'000;
 constexpr std::uint64_t PlannerStateBudget = 1'000'000;
 
 SolveResult solved(std::string bytes, const SolveOptions& options, Clock::time_point started) {
+    // Loaded and checked once, for every search below.
+    LoadedField field(bytes);
+    if (auto answer = field.answerWithoutSearch()) return std::move(*answer);
     SolveResult result;
-    HeadlessGame loaded(bytes);
-    if (!loaded.loaded()) {
-        result.verdict = SolveVerdict::NotLoaded;
-        result.reason = loaded.loadError();
-        return result;
-    }
-    const FieldCheckResult check =
-        checkField(loaded.game().field(), loaded.game().state().Suunta, loaded.winLengthText(), loaded.intervalText());
-    if (!check.canBeWon()) {
-        result.verdict = SolveVerdict::CannotBeWon;
-        result.proof = SolveProof::FieldCheck;
-        for (const Finding& finding : check.findings)
-            if (finding.severity == Severity::CannotBeWon) {
-                result.reason = fillText(KIEMURALA_TEXT("Rules", "Kenttätarkistus: %1"), {finding.text});
-                break;
-            }
-        return result;
-    }
-    loaded.startPlay();
-    const std::optional<fast::Board> board = fast::Board::of(loaded.game());
+    const std::uint32_t interval = field.game.interval();
+    field.game.startPlay();
+    const std::optional<fast::Board> board = fast::Board::of(field.game.game());
     if (!board) {
         result.stopped = SolveStop::Unsure;
         result.reason = stopText(SolveStop::Unsure, options, 0);
@@ -118,28 +104,27 @@ SolveResult solved(std::string bytes, const SolveOptions& options, Clock::time_p
     // ways; then one by the route planner, which finds one on open fields with
     // much food and many men, where the guided search does not. The proof
     // starts from the shorter, and a field that either wins is never left
-    // undecided.
+    // undecided. The guided search steps the field's game itself: the board and
+    // the interval are taken from it first.
     std::optional<fast::KnownRoute> known;
     std::uint64_t firstExplored = 0, firstSeen = 0;
     {
         SolveOptions guided = options;
         guided.stateBudget = std::min<std::uint64_t>(options.stateBudget, GuidedStateBudget);
         guided.memoryBudget = options.memoryBudget / 2;
-        const SolveResult first = solveFieldByGame(bytes, guided);
+        const SolveResult first = solveLoadedByGame(field, bytes, guided);
         firstExplored = first.statesExplored;
         firstSeen = first.statesSeen;
-        if (first.verdict == SolveVerdict::Won) {
-            // Claimed only as the real game wins it at every phase, and as long as it takes there.
-            const EveryPhaseReplay replay = replayAtEveryPhase(bytes, first.route);
-            if (replay.wins) known = fast::KnownRoute{first.route, replay.wonAtTick};
-        }
+        // The guided search claims a route only once the real game has won it at
+        // every phase, and gives the tick it won at there: no second replay.
+        if (first.verdict == SolveVerdict::Won) known = fast::KnownRoute{first.route, first.ticks};
     }
     if (firstSeen < options.stateBudget) {
         fast::PlannerBudget planner;
         planner.work = std::min(PlannerStateBudget, options.stateBudget - firstSeen);
         planner.stop = options.stop;
         planner.deadline = started + options.timeLimit;
-        const fast::PlannedRoute planned = fast::planRoute(*board, loaded.interval(), planner);
+        const fast::PlannedRoute planned = fast::planRoute(*board, interval, planner);
         firstExplored += planned.work;
         firstSeen += planned.work;
         if (planned.found && (!known || planned.ticks < known->ticks)) {
@@ -157,7 +142,7 @@ SolveResult solved(std::string bytes, const SolveOptions& options, Clock::time_p
     budget.stop = options.stop;
     SearchAnswer answer;
     if (budget.states > 0) {
-        answer = fast::searchShortest(bytes, *board, loaded.interval(), budget, known);
+        answer = fast::searchShortest(bytes, *board, interval, budget, known);
     } else if (known) {
         answer.end = SearchAnswer::End::Won;
         answer.route = known->route;

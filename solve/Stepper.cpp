@@ -1,6 +1,7 @@
 #include "solve/Stepper.h"
 
 #include <bit>
+#include <memory>
 
 #include "model/Kind.h"
 
@@ -32,7 +33,16 @@ std::size_t countFood(const Field& field) {
 
 }  // namespace
 
-Stepper::Stepper(std::string_view fieldFileBytes) : headless_(fieldFileBytes) {
+Stepper::Stepper(std::string_view fieldFileBytes)
+    : own_(std::make_unique<HeadlessGame>(fieldFileBytes)), headless_(*own_) {
+    layOut();
+}
+
+Stepper::Stepper(HeadlessGame& loaded) : headless_(loaded) {
+    layOut();
+}
+
+void Stepper::layOut() {
     if (!headless_.loaded()) return;
     blockAt_.assign(FieldColumns * FieldRows, false);
     brickAt_.assign(FieldColumns * FieldRows, -1);

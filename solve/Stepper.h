@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ struct Item {
 class Stepper {
 public:
     explicit Stepper(std::string_view fieldFileBytes);
+    // Steps a game its caller has loaded, and not played yet, and keeps alive
+    // while the stepper lives; from then on the game is the stepper's to set.
+    explicit Stepper(HeadlessGame& loaded);
     Stepper(const Stepper&) = delete;
     Stepper& operator=(const Stepper&) = delete;
 
@@ -70,6 +74,8 @@ public:
     Result step(int fires, char steer, std::int64_t fireballTicks, WormState& worm, ShotState& shots);
 
 private:
+    // Finds the food, bricks and blocks the load laid.
+    void layOut();
     bool read(WormState& worm, ShotState& shots);
     void noteTaken();
     int foodAt(Point p) const;
@@ -79,7 +85,9 @@ private:
     void putBack(const Item& item);
     void sync(const std::vector<Item>& items, Bits& live, const Bits& wanted);
 
-    HeadlessGame headless_;
+    // The game the stepper loaded itself, if it did.
+    std::unique_ptr<HeadlessGame> own_;
+    HeadlessGame& headless_;
     std::vector<Item> food_;
     std::vector<Item> bricks_;
     // By cell (column-major, as a field file lists them): a block, which brick, which food.

@@ -3,11 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
-#include <vector>
 
-#include "AssetTestSupport.h"
 #include "media/ManualFiles.h"
+#include "support/ProgramFolders.h"
 
 namespace kiemurala {
 namespace {
@@ -16,38 +14,25 @@ namespace {
 // installation prefix (bin/, or games/ as a distribution lays out its games),
 // or anywhere else, with and without the variable.
 TEST(ManualLocation, IsDecidedFromTheVariableThenFromWhereTheProgramLies) {
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    const QString base = root.path();
-    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/build/app/docs/manual")));
-    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/prefix/bin")));
-    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/usr/games")));
-    // A file named docs is no folder to read from.
-    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/odd/bin")));
-    ASSERT_TRUE(testing::writeBytes(base + QStringLiteral("/odd/bin/docs"), "x"));
-
-    struct Case {
-        const char* what;
-        QString variable;
-        QString programFolder;
-        QString expected;
-    };
-    const std::vector<Case> cases{
-        {"build tree", {}, base + "/build/app", base + "/build/app/docs"},
-        {"installed", {}, base + "/prefix/bin", base + "/prefix/share/help/C/kiemurala"},
-        {"installed, the folder written untidily",
-         {},
-         base + "/prefix/./bin/",
-         base + "/prefix/share/help/C/kiemurala"},
-        {"installed as a game", {}, base + "/usr/games", base + "/usr/share/help/C/kiemurala"},
-        {"a file named docs", {}, base + "/odd/bin", base + "/odd/share/help/C/kiemurala"},
-        {"the variable first, in a build tree", base + "/mine", base + "/build/app", base + "/mine"},
-        {"the variable first, installed", base + "/mine/", base + "/prefix/bin", base + "/mine"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(manualFolderFor(c.variable, c.programFolder), QDir::cleanPath(c.expected));
-    }
+    testing::ProgramTree tree;
+    ASSERT_TRUE(tree.lay(
+        {QStringLiteral("/build/app/docs/manual"), QStringLiteral("/prefix/bin"), QStringLiteral("/usr/games")},
+        QStringLiteral("/odd/bin/docs")));
+    const QString base = tree.base();
+    testing::expectFolders(
+        {
+            {"build tree", {}, base + "/build/app", base + "/build/app/docs"},
+            {"installed", {}, base + "/prefix/bin", base + "/prefix/share/help/C/kiemurala"},
+            {"installed, the folder written untidily",
+             {},
+             base + "/prefix/./bin/",
+             base + "/prefix/share/help/C/kiemurala"},
+            {"installed as a game", {}, base + "/usr/games", base + "/usr/share/help/C/kiemurala"},
+            {"a file named docs", {}, base + "/odd/bin", base + "/odd/share/help/C/kiemurala"},
+            {"the variable first, in a build tree", base + "/mine", base + "/build/app", base + "/mine"},
+            {"the variable first, installed", base + "/mine/", base + "/prefix/bin", base + "/mine"},
+        },
+        manualFolderFor);
     EXPECT_EQ(manualFileIn(base + "/docs/", false), base + "/docs/manual/fi.md");
     EXPECT_EQ(manualFileIn(base + "/docs", true), base + "/docs/manual/en.md");
 }

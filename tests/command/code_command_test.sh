@@ -71,13 +71,6 @@ expect_code 0 "a file named like a code"
 [ "$(cat "$work/out")" = "$(code_of "$fields/01-ensiaskel.kmu")" ] || fail "a file named like a code: not read as the file"
 
 # Mistakes on the command line: 2, and nothing printed.
-for args in "--code" "--code --check x.kmu" "--code --solve x.kmu" "--code --generate 1 x.kmu"; do
-    # shellcheck disable=SC2086
-    "$bin" $args >"$work/out" 2>"$work/err"
-    code=$?
-    expect_code 2 "$args"
-    [ -s "$work/err" ] || fail "$args: nothing said"
-    [ ! -s "$work/out" ] || fail "$args: something on stdout"
-done
+expect_usage_errors "--code" "--code --check x.kmu" "--code --solve x.kmu" "--code --generate 1 x.kmu"
 
 finish

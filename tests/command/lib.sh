@@ -33,6 +33,19 @@ expect_start() {  # FILE START WHAT
     grep -q -- "^$2" "$1" || { fail "$3: no line starting \"$2\" in"; sed 's/^/    /' "$1"; }
 }
 
+# Command lines that are mistakes, each one argument split at its spaces: each
+# must exit with 2, say why on stderr and print nothing on stdout.
+expect_usage_errors() {  # ARGS...
+    local args
+    for args in "$@"; do
+        # shellcheck disable=SC2086
+        run $args
+        expect_code 2 "$args"
+        [ -s "$work/err" ] || fail "$args: nothing said"
+        [ ! -s "$work/out" ] || fail "$args: something on stdout"
+    done
+}
+
 # The last line of every test: what failed, and the exit code.
 finish() {
     if [ "$failures" -ne 0 ]; then

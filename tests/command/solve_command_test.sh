@@ -89,14 +89,7 @@ expect_code 3 "won and undecided"
 [ "$(grep -c '^# .*: ' "$work/out")" -ge 2 ] || fail "won and undecided: not a verdict for each"
 
 # Mistakes on the command line: 2, and nothing solved.
-for args in "--solve" "--solve --time-limit 0 x.kmu" "--solve --time-limit nopea x.kmu" "--check --solve x.kmu" \
-    "--time-limit 5 x.kmu"; do
-    # shellcheck disable=SC2086
-    "$bin" $args >"$work/out" 2>"$work/err"
-    code=$?
-    expect_code 2 "$args"
-    [ -s "$work/err" ] || fail "$args: nothing said"
-    [ ! -s "$work/out" ] || fail "$args: something on stdout"
-done
+expect_usage_errors "--solve" "--solve --time-limit 0 x.kmu" "--solve --time-limit nopea x.kmu" "--check --solve x.kmu" \
+    "--time-limit 5 x.kmu"
 
 finish

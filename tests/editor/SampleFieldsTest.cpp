@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "editor/Editor.h"
@@ -10,22 +8,17 @@
 #include "model/StartingField.h"
 #include "support/FakeEditorPort.h"
 #include "support/FakePort.h"
+#include "support/LibraryFiles.h"
 
 namespace kiemurala {
 namespace {
-
-std::string sampleField(const std::string& name) {
-    std::ifstream in(std::string(KIEMURALA_SOURCE_DIR "/assets/tallennukset/") + name, std::ios::binary);
-    EXPECT_TRUE(in.good()) << name;
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The starting level ships as a field file, so it can be loaded again after play.
 TEST(SampleFields, TheStartingLevelIsExactlyWhatSavingTheStartingFieldWrites) {
     testing::FakePort port;
     Game game(port);
     createStartingField(game.field());
-    EXPECT_EQ(sampleField("esimerkki-alkukentta.kmu"), FieldFile::write(game.field(), 19, 200));
+    EXPECT_EQ(testing::libraryFile("esimerkki-alkukentta.kmu"), FieldFile::write(game.field(), 19, 200));
 }
 
 struct Sample {
@@ -46,7 +39,7 @@ TEST_P(SampleFieldLoads, WithoutErrorsAndWithItsSettings) {
     game.FormCreate();
     createStartingField(game.field());
     Editor editor(game, port, files);
-    files.files["sample.kmu"] = sampleField(sample.name);
+    files.files["sample.kmu"] = testing::libraryFile(sample.name);
     files.openAnswers.push_back("sample.kmu");
     editor.Button4Click();
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "editor/HeadlessGame.h"
-#include "model/Kind.h"
 #include "model/Direction.h"
+#include "model/Kind.h"
 #include "solve/LiveGame.h"
 #include "solve/LiveSearch.h"
 #include "support/SmallFields.h"
@@ -65,7 +65,8 @@ public:
         const std::int64_t start = ticks_;
         std::size_t next = 0;
         auto typeDue = [&] {
-            while (next < route.steps.size() && route.steps[next].tick == ticks_ - start) type(route.steps[next++].keys);
+            while (next < route.steps.size() && route.steps[next].tick == ticks_ - start)
+                type(route.steps[next++].keys);
         };
         typeDue();
         while (!ended() && ticks_ - start <= (route.empty() ? 0 : route.steps.back().tick) + 200) {
@@ -161,10 +162,9 @@ TEST(LiveSnapshot, PlaysOnAsTheGameItself) {
                 player.runUntil(player.now() + std::uniform_int_distribution<Microseconds>(0, interval * 999)(random));
                 if (player.ended()) continue;
                 const LiveSnapshot snapshot = player.snapshot();
-                fireballsInFlight += static_cast<int>(std::count_if(snapshot.objects.begin(), snapshot.objects.end(),
-                                                                    [](const LiveObject& o) {
-                                                                        return o.tag == Kind::Fireball;
-                                                                    }));
+                fireballsInFlight +=
+                    static_cast<int>(std::count_if(snapshot.objects.begin(), snapshot.objects.end(),
+                                                   [](const LiveObject& o) { return o.tag == Kind::Fireball; }));
                 Route route;
                 for (std::int64_t tick = 0; tick < 30; ++tick)
                     for (const char key : randomKeys()) route.add(tick, key);
@@ -209,16 +209,42 @@ struct LiveCase {
 TEST(LiveSearch, AnswersFromTheMomentAndTheGameWinsItsRoute) {
     const std::vector<LiveCase> cases{
         {"open field, right after a tick", OpenApples, 7, 200, 100'000, {"", "", ""}, "", 0, LiveVerdict::Winnable},
-        {"open field, mid-interval after a turn", OpenApples, 7, 200, 250'000, {""}, "2", 90'000,
+        {"open field, mid-interval after a turn",
+         OpenApples,
+         7,
+         200,
+         250'000,
+         {""},
+         "2",
+         90'000,
          LiveVerdict::Winnable},
-        {"bricks, fireballs in flight", BrickWall, 7, 200, 40'000, {"2", "4", ""}, "000", 130'000,
+        {"bricks, fireballs in flight",
+         BrickWall,
+         7,
+         200,
+         40'000,
+         {"2", "4", ""},
+         "000",
+         130'000,
          LiveVerdict::Winnable},
-        {"bricks, another phase and pace", BrickWall, 7, 130, 260'000, {"2", "4", "", ""}, "00", 20'000,
+        {"bricks, another phase and pace",
+         BrickWall,
+         7,
+         130,
+         260'000,
+         {"2", "4", "", ""},
+         "00",
+         20'000,
          LiveVerdict::Winnable},
-        {"bricks, too little food", BrickWall, 9, 200, 40'000, {"2", "4", ""}, "0", 30'000,
-         LiveVerdict::CannotBeWon},
+        {"bricks, too little food", BrickWall, 9, 200, 40'000, {"2", "4", ""}, "0", 30'000, LiveVerdict::CannotBeWon},
         {"dead end ahead", DeadEnd, 19, 200, 10'000, {""}, "", 50'000, LiveVerdict::CannotBeWon},
         {"dead end, next tick kills", DeadEnd, 19, 200, 10'000, {"", "", ""}, "", 10'000, LiveVerdict::CannotBeWon},
+        // The spin box sets no bounds: a win length below the worm's own length is never reached.
+        {"win length below the worm's", OpenApples, 2, 200, 100'000, {"", ""}, "", 0, LiveVerdict::CannotBeWon},
+        {"win length 0", OpenApples, 0, 200, 100'000, {""}, "", 0, LiveVerdict::CannotBeWon},
+        {"win length below zero", OpenApples, -7, 200, 100'000, {""}, "", 50'000, LiveVerdict::CannotBeWon},
+        {"win length beyond all the food", OpenApples, 8, 200, 100'000, {""}, "", 0, LiveVerdict::CannotBeWon},
+        {"the largest win length", OpenApples, 2'147'483'647, 200, 100'000, {""}, "", 0, LiveVerdict::CannotBeWon},
     };
     for (const LiveCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,8 +299,8 @@ TEST(LiveSearch, FindsARouteOnTheStartingFieldWithinTheLinesBudget) {
             game.toNextMovementTick();
         }
         ASSERT_FALSE(game.ended());
-        const bool across = game.game().state().Suunta == Direction::Right ||
-                            game.game().state().Suunta == Direction::Left;
+        const bool across =
+            game.game().state().Suunta == Direction::Right || game.game().state().Suunta == Direction::Left;
         game.type(across ? "2" : "4");
         game.toNextMovementTick();
         game.toNextMovementTick();

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 #include <pthread.h>
@@ -9,6 +7,7 @@
 
 #include "solve/Replay.h"
 #include "solve/Solver.h"
+#include "support/LibraryFiles.h"
 #include "support/SmallFields.h"
 
 namespace kiemurala {
@@ -137,15 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
                 SolveProof::WholeSearch}),
     [](const auto& info) { return "f" + std::to_string(info.index); });
 
-std::string libraryField(const std::string& name) {
-    std::ifstream in(std::string(KIEMURALA_SOURCE_DIR "/assets/tallennukset/") + name + ".kmu", std::ios::binary);
-    EXPECT_TRUE(in.good()) << name;
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(Solver, GivesTheSameAnswerAndRouteEveryTime) {
     for (const char* name : {"03-tiiliportti", "08-linnoitus"}) {
-        const std::string bytes = libraryField(name);
+        const std::string bytes = testing::libraryFile(std::string(name) + ".kmu");
         // The answer within the budget of states is the same on any machine, given the time.
         SolveOptions options;
         options.timeLimit = 120s;
@@ -159,19 +152,10 @@ TEST(Solver, GivesTheSameAnswerAndRouteEveryTime) {
     }
 }
 
-// Apples all over the field, and a candy in a pocket at the right border: the
-// check counts the candy, but its growth shows only after the worm has hit the
-// border. No route wins, and the search would take long to see it.
+// No route wins, and the search would take long to see it.
 std::string slowField() {
-    std::vector<std::string> rows(40, std::string(66, '.'));
-    rows[1] = ".SSH" + std::string(62, '.');
-    int apples = 0;
-    for (std::size_t row = 4; row < 38; row += 3)
-        for (std::size_t column = 5; column < 60; column += 4, ++apples) rows[row][column] = 'O';
-    rows[19][65] = 'P';
-    rows[20][65] = 'K';
-    rows[21][65] = 'P';
-    return testing::fieldBytes(rows, 3 + apples + 2, 200);
+    const testing::LetterField field = testing::candyOutOfReach();
+    return testing::fieldBytes(field.rows, field.winLength, 200);
 }
 
 // A closed room of 39 cells with eight apples, and four alcoves with candy:
@@ -225,7 +209,7 @@ TEST(Solver, StopsWhenCancelledFromAnotherThread) {
     std::stop_source already;
     already.request_stop();
     stopped.stop = already.get_token();
-    const SolveResult none = solveField(libraryField("01-ensiaskel"), stopped);
+    const SolveResult none = solveField(testing::libraryFile("01-ensiaskel.kmu"), stopped);
     EXPECT_EQ(none.stopped, SolveStop::Cancelled);
     EXPECT_EQ(none.statesExplored, 0u);
 }
@@ -256,7 +240,7 @@ TEST(Solver, AFieldWhoseProofIsOutOfReachIsStillWonByTheGuidedRoute) {
     // The starting field at its own win length: far too many short ways for the
     // shortest search to finish within a small budget, but the guided search over the real
     // game finds a route in a few hundred states, and that route is the answer.
-    const std::string bytes = libraryField("esimerkki-alkukentta");
+    const std::string bytes = testing::libraryFile("esimerkki-alkukentta.kmu");
     SolveOptions fewStates;
     fewStates.stateBudget = 20'000;
     fewStates.timeLimit = 120s;
@@ -272,7 +256,7 @@ TEST(Solver, AFieldWhoseProofIsOutOfReachIsStillWonByTheGuidedRoute) {
 TEST(Solver, CallsARouteTheShortestOnlyOnceItIsProven) {
     // The quick search finds a route in a few hundred states; proving that none
     // is shorter takes tens of thousands, more than this budget allows.
-    const std::string bytes = libraryField("03-tiiliportti");
+    const std::string bytes = testing::libraryFile("03-tiiliportti.kmu");
     SolveOptions fewStates;
     fewStates.stateBudget = 8000;
     const SolveResult found = solveField(bytes, fewStates);

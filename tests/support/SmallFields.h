@@ -46,4 +46,27 @@ inline std::string fieldBytes(const std::vector<std::string>& rows, std::int32_t
     return bytes + std::to_string(winLength) + "\r\n" + std::to_string(interval) + "\r\n";
 }
 
+// A field in rows of letters, and the win length it is played at.
+struct LetterField {
+    std::vector<std::string> rows;
+    std::int32_t winLength = 0;
+};
+
+// Apples all over the field, and a candy in a pocket at the right border: the
+// field check counts the candy, but its growth shows only after the worm has
+// hit the border. No route wins, and a search takes minutes to see it.
+inline LetterField candyOutOfReach() {
+    LetterField field;
+    field.rows.assign(40, std::string(66, '.'));
+    field.rows[1] = ".SSH" + std::string(62, '.');
+    int apples = 0;
+    for (std::size_t row = 4; row < 38; row += 3)
+        for (std::size_t column = 5; column < 60; column += 4, ++apples) field.rows[row][column] = 'O';
+    field.rows[19][65] = 'P';
+    field.rows[20][65] = 'K';
+    field.rows[21][65] = 'P';
+    field.winLength = 3 + apples + 2;
+    return field;
+}
+
 }  // namespace kiemurala::testing

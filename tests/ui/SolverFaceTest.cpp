@@ -16,20 +16,6 @@ namespace {
 
 // Apples in reach: won in a few ticks.
 const std::vector<std::string> Apples{"", ".SSH..O..O", "", "......O"};
-// Apples all over the field, and a candy in a pocket at the right border that
-// the check counts but no worm can use: a search of minutes.
-std::vector<std::string> tooBig(std::int32_t& winLength) {
-    std::vector<std::string> rows(40, std::string(66, '.'));
-    rows[1] = ".SSH" + std::string(62, '.');
-    int apples = 0;
-    for (std::size_t row = 4; row < 38; row += 3)
-        for (std::size_t column = 5; column < 60; column += 4, ++apples) rows[row][column] = 'O';
-    rows[19][65] = 'P';
-    rows[20][65] = 'K';
-    rows[21][65] = 'P';
-    winLength = 3 + apples + 2;
-    return rows;
-}
 
 class SolverFaceTest : public WindowTest {
 protected:
@@ -100,9 +86,9 @@ TEST_F(SolverFaceTest, AChangeCancelsTheSearchUnderWayWithoutWaitingForIt) {
     slow.timeLimit = std::chrono::minutes(5);
     solver()->setOptions(slow);
     solver()->setPause(0);
-    std::int32_t winLength = 0;
-    const std::vector<std::string> rows = tooBig(winLength);
-    load(rows, winLength, 200);
+    // No route wins, and its search would take minutes.
+    const testing::LetterField field = testing::candyOutOfReach();
+    load(field.rows, field.winLength, 200);
     ASSERT_TRUE(waitUntil([&] { return solver()->runner().waiting(); }));
     // The search under way would take minutes; no new one starts for a while.
     solver()->setPause(60000);
