@@ -76,7 +76,10 @@ LowerBound::LowerBound(const Board& board, std::uint32_t intervalMilliseconds, c
         }
     addRingWalks();
     if (count <= DenseFood) dense_.assign((std::size_t{1} << count) * count, DenseUnknown);
-    if (board.brickCount() != 0 && !tooMuchFood_) gates_.emplace(board, intervalMilliseconds, book, distances_);
+    if (board.brickCount() != 0 && !tooMuchFood_) {
+        gates_.emplace(board, intervalMilliseconds, book, distances_);
+        shotOrder_.emplace(*this, *gates_);
+    }
 }
 
 void LowerBound::addRingWalks() {
@@ -228,6 +231,10 @@ std::uint32_t LowerBound::throughGates(const Moment& moment, Mask left, std::int
         const std::uint64_t unsaved = saved - (((covered >> j) & 1u) != 0 ? charges_[j] : 0);
         best = std::min<std::uint64_t>(best, way > unsaved ? way - unsaved : 1);
     }
+    // The same with the shot as a step of the food's order, the length at it known.
+    const std::uint64_t ordered = shotOrder_->ticks(moment, left, outside);
+    if (ordered >= Never) return Never;
+    best = std::max<std::uint64_t>(best, ordered > saved ? ordered - saved : 1);
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(best, Never));
 }
 
@@ -381,7 +388,7 @@ std::size_t LowerBound::memoryBytes() const {
     // The maps' nodes: key, value, link and bucket.
     std::size_t rings = 0;
     for (const auto& walks : ringWalks_) rings += walks.size() * sizeof(std::uint16_t);
-    std::size_t gates = gates_ ? gates_->memoryBytes() : 0;
+    std::size_t gates = gates_ ? gates_->memoryBytes() + shotOrder_->memoryBytes() : 0;
     gates += gateRests_.size() * (80 + growth_.size() * sizeof(std::uint32_t));
     return rings + gates + dense_.size() * sizeof(std::uint16_t) + distances_.size() * sizeof(std::uint16_t) +
            between_.size() * sizeof(std::uint16_t) +

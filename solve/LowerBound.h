@@ -11,6 +11,7 @@
 #include "solve/GateBound.h"
 #include "solve/PackedState.h"
 #include "solve/ShotBook.h"
+#include "solve/ShotOrder.h"
 
 // How many movement ticks a moment still needs to win, at least: never more
 // than any way of winning from it takes, so that a search that looks at
@@ -45,6 +46,7 @@ public:
     std::size_t memoryBytes() const;
 
 private:
+    friend class ShotOrder;  // the food order with a gate's shot as a step of its own
     static constexpr std::uint16_t Far = 0xFFFF;
     using Mask = std::uint64_t;
 
@@ -93,6 +95,7 @@ private:
     // The rest for every food and set of food left, while that table is small: by set, then food.
     std::vector<std::uint16_t> dense_;
     std::optional<GateBound> gates_;
+    std::optional<ShotOrder> shotOrder_;
     std::vector<std::uint32_t> release_;
     std::vector<std::uint32_t> walks_;  // by food: the walk to eat it first
     // By food left and the food of it inside the head's region: restsAfterSome.
