@@ -71,6 +71,8 @@ private:
     std::uint32_t exactRest(std::size_t from, Mask left, std::int64_t need);
     std::uint32_t looseRest(std::size_t from, Mask left, std::int64_t need) const;
     std::int64_t needWith(Mask left) const;
+    // The steps round a man counted on the walk to him, when he is eaten with `need` growth still needed.
+    std::uint16_t chargeFor(std::size_t man, std::int64_t need) const;
     void addRingWalks();
 
     const Board& board_;
@@ -78,7 +80,9 @@ private:
     std::int64_t startGrowth_ = 0;          // the worm's length and growth at the start of play
     std::vector<std::uint16_t> distances_;  // by food, then cell
     std::vector<std::uint16_t> between_;    // by food, then food: the walk, and round a man
-    std::vector<std::uint16_t> charges_;    // by food: the steps round a man counted in between_
+    std::vector<std::uint16_t> charges_;    // by food: the steps round a man counted in between_, the fewest
+    std::vector<std::vector<std::uint64_t>> tripSums_;  // by man: the walks out and back to other food, summed up
+    std::vector<std::uint16_t> savedCharges_;           // scratch, by man: the charges the body may save
     std::vector<std::int32_t> growth_;      // by food
     Mask eatable_ = 0;
     Mask men_ = 0;

@@ -106,12 +106,16 @@ void ShotOrder::workOut(Region& region) {
     region.toGate.assign(sets * gates * n, Never);
     region.beforeShot.assign(sets * n, Never);
     std::vector<std::uint32_t> afterSome(sets * outs, Never), afterTails(shots);
+    std::vector<std::uint32_t> charges(n);
     auto between = [&](std::size_t y, std::size_t z) {
-        return walkOf(b.between_[region.food[y] * count + region.food[z]]);
+        return sum(walkOf(b.between_[region.food[y] * count + region.food[z]]), charges[z]);
     };
     // Each set after all of its own subsets: a set less one food is a smaller number.
     for (std::uint32_t set = 0; set < sets; ++set) {
         const Mask left = maskOf(region, set);
+        // A man eaten next is eaten with the growth of the set still needed.
+        for (std::size_t z = 0; z < n; ++z)
+            charges[z] = b.chargeFor(region.food[z], b.needWith(left)) - b.charges_[region.food[z]];
         // The first food outside, after entering through the gate with the set left.
         for (std::size_t o = 0; o < outs; ++o) {
             const std::uint32_t rest = b.restAfter(region.outside[o], left);
@@ -164,11 +168,13 @@ std::uint32_t ShotOrder::afterTail(const Region& region, std::size_t s, std::uin
     const LowerBound& b = bound_;
     const Shot& shot = region.shots[s];
     const std::size_t n = region.food.size(), gates = region.gates.size(), g = shot.gate;
-    const std::int64_t grown = b.winLength_ - b.needWith(maskOf(region, set));
+    const std::int64_t need = b.needWith(maskOf(region, set)), grown = b.winLength_ - need;
     std::uint32_t walk = Never;
     for (std::uint32_t m = set; m != 0; m &= m - 1) {
         const auto y = static_cast<std::size_t>(std::countr_zero(m));
-        walk = std::min(walk, sum(region.fromBefore[s * n + y], region.toGate[((set & ~(1u << y)) * gates + g) * n + y]));
+        const std::uint32_t charge = b.chargeFor(region.food[y], need) - b.charges_[region.food[y]];
+        walk = std::min(walk, sum(sum(region.fromBefore[s * n + y], charge),
+                                  region.toGate[((set & ~(1u << y)) * gates + g) * n + y]));
     }
     return entry(region, g, set, static_cast<std::uint64_t>(std::max<std::int64_t>(grown - 1, 0)) + shot.flight,
                  sum(1, walkOf(gates_.brickWalk(region.gates[g])[shot.before])), sum(1, walk));
