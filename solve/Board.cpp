@@ -36,6 +36,30 @@ void walkFrom(const Board& board, const std::vector<Cell>& goals, std::uint16_t*
     }
 }
 
+void walkFromCosts(const Board& board, const std::vector<std::pair<Cell, std::uint32_t>>& goals,
+                   std::uint16_t* distance) {
+    // By cost, in buckets: the costs are small whole numbers.
+    std::vector<std::vector<Cell>> buckets;
+    auto seed = [&](Cell cell, std::uint32_t cost) {
+        if (cost >= 0xFFFF) return;
+        if (buckets.size() <= cost) buckets.resize(cost + 1);
+        buckets[cost].push_back(cell);
+    };
+    for (const auto& [cell, cost] : goals) seed(cell, cost);
+    for (std::size_t cost = 0; cost < buckets.size(); ++cost) {
+        for (std::size_t i = 0; i < buckets[cost].size(); ++i) {
+            const Cell at = buckets[cost][i];
+            if (distance[at] <= cost) continue;
+            distance[at] = static_cast<std::uint16_t>(cost);
+            for (std::uint8_t dir = 0; dir < 4; ++dir) {
+                const Cell next = stepFrom(at, dir);
+                if (next == NoCell || !onField(next) || board.block(next) || distance[next] <= cost + 1) continue;
+                seed(next, static_cast<std::uint32_t>(cost + 1));
+            }
+        }
+    }
+}
+
 namespace {
 
 std::optional<std::uint8_t> directionOfWord(std::string_view word) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "model/Geometry.h"
@@ -77,6 +78,10 @@ class Board;
 // The shortest walks on the field round blocks from `goals` to every cell, into
 // `distance` (BoardCells entries, each 0xFFFF at first: there it stays where no walk leads).
 void walkFrom(const Board& board, const std::vector<Cell>& goals, std::uint16_t* distance);
+// The same from goals that each cost something to start from: into `distance`
+// (BoardCells entries), the least over the goals of the cost there plus the walk.
+void walkFromCosts(const Board& board, const std::vector<std::pair<Cell, std::uint32_t>>& goals,
+                   std::uint16_t* distance);
 
 // Food and bricks, each with its number in its own list.
 struct Food {

@@ -67,41 +67,14 @@ const std::vector<std::uint16_t>& GateBound::future(std::size_t brick, std::size
     const std::uint64_t key = (std::uint64_t{brick} << 16) | length;
     if (const auto found = futures_.find(key); found != futures_.end()) return found->second;
     const std::vector<std::uint16_t>& walk = brickWalk(brick);
-    const Cell cell = board_.brickCell(brick);
     // Every tail cell t that can shoot at the brick, with what it costs from the head's arrival there.
-    std::vector<std::vector<Cell>> buckets;
-    auto seed = [&](Cell t, std::uint32_t cost) {
-        if (buckets.size() <= cost) buckets.resize(cost + 1);
-        buckets[cost].push_back(t);
-    };
-    for (std::uint8_t d = 0; d < 4; ++d) {
-        const std::uint8_t back = opposite(d);
-        // Shooting from k cells off: the fireball starts k - 1 cells off (on a block, even:
-        // it is tested only after it has moved) and flies over the cells between, which must hold no block.
-        Cell launch = stepFrom(cell, back);
-        for (std::size_t k = 2; launch != NoCell && onField(launch) && k < flight_.size(); ++k) {
-            const Cell t = stepFrom(launch, back);
-            if (t == NoCell || !onField(t)) break;
-            const Cell before = stepFrom(t, back);
-            if (open(board_, t) && open(board_, before) && walk[before] != Far && flight_[k] != Never)
-                seed(t, static_cast<std::uint32_t>(
-                            std::max<std::uint64_t>(length - 1 + flight_[k], 1 + std::uint64_t{walk[before]})));
-            if (board_.block(launch)) break;
-            launch = t;
-        }
-    }
+    std::vector<std::pair<Cell, std::uint32_t>> shots;
+    forEachShot(brick, [&](Cell t, Cell before, std::size_t k) {
+        shots.emplace_back(t, static_cast<std::uint32_t>(std::max<std::uint64_t>(length - 1 + flight_[k],
+                                                                                  1 + std::uint64_t{walk[before]})));
+    });
     std::vector<std::uint16_t> reach(BoardCells, Far);
-    for (std::size_t cost = 0; cost < buckets.size(); ++cost) {
-        for (std::size_t i = 0; i < buckets[cost].size(); ++i) {
-            const Cell at = buckets[cost][i];
-            if (reach[at] <= cost) continue;
-            reach[at] = static_cast<std::uint16_t>(std::min<std::size_t>(cost, Far - 1));
-            for (std::uint8_t d = 0; d < 4; ++d) {
-                const Cell next = stepFrom(at, d);
-                if (open(board_, next) && reach[next] > cost + 1) seed(next, static_cast<std::uint32_t>(cost + 1));
-            }
-        }
-    }
+    walkFromCosts(board_, shots, reach.data());
     return futures_.emplace(key, std::move(reach)).first->second;
 }
 
@@ -203,6 +176,7 @@ GateBound::Mask GateBound::outside(const Moment& moment, Mask left) {
     if (region == 0) return 0;
     if (!regions.known[region]) learnRegion(regions, region);
     lastRegions_ = &regions;
+    lastNumber_ = number;
     lastRegion_ = region;
     return regions.outside[region] & left;
 }
@@ -240,16 +214,9 @@ void GateBound::releases(const Moment& moment, Mask outside, std::vector<std::ui
                                                                     walk));
         }
     }
-    const std::vector<Food>& food = board_.food();
     for (Mask m = outside; m != 0; m &= m - 1) {
         const auto j = static_cast<std::size_t>(__builtin_ctzll(m));
-        std::uint32_t extra = 0;
-        if (food[j].kind == Kind::Man) {
-            // Each neighbour cell outside the region is reached after the gate, one a tick.
-            std::uint32_t beyond = 0;
-            for (const Cell cell : board_.ringOf(j)) beyond += regions.label[cell] != lastRegion_ ? 1 : 0;
-            extra = beyond > 0 ? beyond - 1 : 0;
-        }
+        const std::uint32_t extra = beyondGate(j);
         std::uint32_t best = Never;
         for (std::size_t e = 0; e < entries.size(); ++e) {
             const std::uint16_t walk = distances_[j * static_cast<std::size_t>(BoardCells) + board_.brickCell(entries[e])];
@@ -258,6 +225,13 @@ void GateBound::releases(const Moment& moment, Mask outside, std::vector<std::ui
         }
         release[j] = best;
     }
+}
+
+std::uint32_t GateBound::beyondGate(std::size_t food) const {
+    if (board_.food()[food].kind != Kind::Man) return 0;
+    std::uint32_t beyond = 0;
+    for (const Cell cell : board_.ringOf(food)) beyond += lastRegions_->label[cell] != lastRegion_ ? 1 : 0;
+    return beyond > 0 ? beyond - 1 : 0;
 }
 
 std::size_t GateBound::memoryBytes() const {

@@ -49,6 +49,26 @@ public:
     // can be eaten, in `release` by food (Never when no gate leads to it).
     void releases(const Moment& moment, Mask outside, std::vector<std::uint32_t>& release);
 
+    // The region of the last `outside`, by its shots' regions and its label, to key what is kept for it.
+    std::uint64_t lastRegionKey() const { return (static_cast<std::uint64_t>(lastNumber_) << 16) | lastRegion_; }
+    // The gates beside the region of the last `outside`.
+    const std::vector<std::uint16_t>& lastEntries() const { return lastRegions_->entries[lastRegion_]; }
+    bool inLastRegion(Cell cell) const { return lastRegions_->label[cell] == lastRegion_; }
+    // All the food outside that region, eaten or not (only the first 64 are told).
+    Mask lastOutsideAll() const { return lastRegions_->outside[lastRegion_]; }
+    // The ticks at least, after the head first enters the region's gate beside
+    // food j outside it, until it is eaten: a man's neighbour cells outside the
+    // region but the first, one a tick.
+    std::uint32_t beyondGate(std::size_t food) const;
+    // The intervals a fireball needs at least to fly k - 1 cells; Never when it cannot.
+    std::uint32_t flight(std::size_t k) const { return k < flight_.size() ? flight_[k] : Never; }
+    const std::vector<std::uint16_t>& brickWalk(std::size_t brick);
+    const BrickLines& lines() const { return lines_; }
+    // Each tail cell t that can shoot at the brick, with the cell of the segment
+    // before it and the cells k from t to the brick: f(t, before, k).
+    template <class F>
+    void forEachShot(std::size_t brick, F f);
+
     std::size_t memoryBytes() const;
 
 private:
@@ -64,7 +84,6 @@ private:
     };
     int regionsOf(std::uint32_t shots);
     void learnRegion(Regions& regions, std::uint16_t region);
-    const std::vector<std::uint16_t>& brickWalk(std::size_t brick);
     const std::vector<std::uint16_t>& future(std::size_t brick, std::size_t length);
 
     const Board& board_;
@@ -82,8 +101,30 @@ private:
     std::string key_;
     // The last `outside`.
     const Regions* lastRegions_ = nullptr;
+    std::int32_t lastNumber_ = 0;
     std::uint16_t lastRegion_ = 0;
     std::vector<std::uint32_t> enter_;  // scratch: by entry, its earliest tick
 };
+
+template <class F>
+void GateBound::forEachShot(std::size_t brick, F f) {
+    const std::vector<std::uint16_t>& walk = brickWalk(brick);
+    const Cell cell = board_.brickCell(brick);
+    auto open = [&](Cell c) { return c != NoCell && onField(c) && !board_.block(c); };
+    for (std::uint8_t d = 0; d < 4; ++d) {
+        const std::uint8_t back = opposite(d);
+        // Shooting from k cells off: the fireball starts k - 1 cells off (on a block, even:
+        // it is tested only after it has moved) and flies over the cells between, which must hold no block.
+        Cell launch = stepFrom(cell, back);
+        for (std::size_t k = 2; launch != NoCell && onField(launch) && k < flight_.size(); ++k) {
+            const Cell t = stepFrom(launch, back);
+            if (t == NoCell || !onField(t)) break;
+            const Cell before = stepFrom(t, back);
+            if (open(t) && open(before) && walk[before] != Far && flight_[k] != Never) f(t, before, k);
+            if (board_.block(launch)) break;
+            launch = t;
+        }
+    }
+}
 
 }  // namespace kiemurala::fast

@@ -76,7 +76,10 @@ LowerBound::LowerBound(const Board& board, std::uint32_t intervalMilliseconds, c
         }
     addRingWalks();
     if (count <= DenseFood) dense_.assign((std::size_t{1} << count) * count, DenseUnknown);
-    if (board.brickCount() != 0 && !tooMuchFood_) gates_.emplace(board, intervalMilliseconds, book, distances_);
+    if (board.brickCount() != 0 && !tooMuchFood_) {
+        gates_.emplace(board, intervalMilliseconds, book, distances_);
+        shotOrder_.emplace(*this, *gates_);
+    }
 }
 
 void LowerBound::addRingWalks() {
@@ -87,11 +90,14 @@ void LowerBound::addRingWalks() {
     // body when it came back. Each food eaten so between saves at most three
     // steps (the walk to it and back may cut across the man's cell, two steps
     // shorter, and the visits split once more, one step less), and the body
-    // covers a cell for fewer ticks than the win length: the walks out to the
-    // food eaten between and back must fit in that time. The cells the worm's
-    // body covers now are left to ticksToWin.
+    // covers a cell for as many ticks as it is long: the walks out to the food
+    // eaten between and back must fit in that time. It is at most as long as
+    // the worm's length and growth before the man is eaten, the win length less
+    // the growth still needed then (chargeFor): the less grown, the fewer such
+    // walks fit. The cells the worm's body covers now are left to ticksToWin.
     const std::size_t count = growth_.size();
     charges_.assign(count, 0);
+    tripSums_.resize(count);
     for (std::size_t m = 0; m < count && m < 64; ++m) {
         if (((men_ >> m) & 1u) == 0) continue;
         std::vector<std::uint32_t> trips;
@@ -99,18 +105,25 @@ void LowerBound::addRingWalks() {
             if (x != m && ((eatable_ >> x) & 1u) != 0 && between_[x * count + m] != Far)
                 trips.push_back(2u * between_[x * count + m]);
         std::sort(trips.begin(), trips.end());
-        std::int64_t window = std::max<std::int64_t>(winLength_ - 2, 0), between = 0;
-        for (const std::uint32_t trip : trips) {
-            if (trip > window) break;
-            window -= trip;
-            ++between;
-        }
-        charges_[m] = static_cast<std::uint16_t>(std::max<std::int64_t>(0, 7 - 3 * between));
+        std::uint64_t total = 0;
+        for (const std::uint32_t trip : trips) tripSums_[m].push_back(total += trip);
+        // The most the body can be long, and so the least charge: one growth still needed.
+        charges_[m] = chargeFor(m, 1);
     }
     for (std::size_t x = 0; x < count; ++x)
         for (std::size_t m = 0; m < count; ++m)
             if (x != m && charges_[m] != 0 && between_[x * count + m] != Far)
                 between_[x * count + m] = static_cast<std::uint16_t>(between_[x * count + m] + charges_[m]);
+}
+
+std::uint16_t LowerBound::chargeFor(std::size_t man, std::int64_t need) const {
+    if (man >= 64 || ((men_ >> man) & 1u) == 0) return 0;
+    const std::vector<std::uint64_t>& sums = tripSums_[man];
+    const std::int64_t window = winLength_ - need - 1;
+    const auto between = window < 0 ? 0
+                                    : std::upper_bound(sums.begin(), sums.end(), static_cast<std::uint64_t>(window)) -
+                                          sums.begin();
+    return static_cast<std::uint16_t>(std::max<std::int64_t>(0, 7 - 3 * static_cast<std::int64_t>(between)));
 }
 
 std::int64_t LowerBound::needWith(Mask left) const {
@@ -162,12 +175,15 @@ std::uint32_t LowerBound::ticksToWin(const Moment& moment, bool withGates) {
     // round him at all: the rest of the way does not count on one.
     std::uint64_t saved = 0;
     Mask covered = 0;
+    savedCharges_.resize(growth_.size());
     if ((left & men_) != 0) {
         for (Mask m = left & men_; m != 0; m &= m - 1) {
             const auto i = static_cast<std::size_t>(std::countr_zero(m));
             const auto& ring = board_.ringOf(i);
-            if (charges_[i] != 0 && std::any_of(ring.begin(), ring.end(), [&](Cell c) { return marks_.covered(c); })) {
-                saved += charges_[i];
+            // Later on the charge is at most what it would be now.
+            savedCharges_[i] = chargeFor(i, need);
+            if (savedCharges_[i] != 0 && std::any_of(ring.begin(), ring.end(), [&](Cell c) { return marks_.covered(c); })) {
+                saved += savedCharges_[i];
                 covered |= Mask{1} << i;
             }
         }
@@ -180,7 +196,7 @@ std::uint32_t LowerBound::ticksToWin(const Moment& moment, bool withGates) {
         walks_[i] = walk;
         if (walk >= Far || rest[i] == Never) continue;
         // The first food's own walk round is counted in `walk`, not in the rest.
-        const std::uint64_t unsaved = saved - (((covered >> i) & 1u) != 0 ? charges_[i] : 0);
+        const std::uint64_t unsaved = saved - (((covered >> i) & 1u) != 0 ? savedCharges_[i] : 0);
         const std::uint64_t way = std::max<std::uint32_t>(walk, 1) + std::uint64_t{rest[i]};
         best = std::min<std::uint64_t>(best, way > unsaved ? way - unsaved : 1);
     }
@@ -225,9 +241,13 @@ std::uint32_t LowerBound::throughGates(const Moment& moment, Mask left, std::int
             if (via != Never) way = std::min(way, std::max(release, via) + some[j]);
         }
         if (way >= Never) continue;
-        const std::uint64_t unsaved = saved - (((covered >> j) & 1u) != 0 ? charges_[j] : 0);
+        const std::uint64_t unsaved = saved - (((covered >> j) & 1u) != 0 ? savedCharges_[j] : 0);
         best = std::min<std::uint64_t>(best, way > unsaved ? way - unsaved : 1);
     }
+    // The same with the shot as a step of the food's order, the length at it known.
+    const std::uint64_t ordered = shotOrder_->ticks(moment, left, outside);
+    if (ordered >= Never) return Never;
+    best = std::max<std::uint64_t>(best, ordered > saved ? ordered - saved : 1);
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(best, Never));
 }
 
@@ -305,8 +325,8 @@ std::uint32_t LowerBound::exactRest(std::size_t from, Mask left, std::int64_t ne
         if (kept == nullptr && rests_.size >= RestBudget) return looseRest(from, left, need);
         for (Mask m = left; m != 0; m &= m - 1) {
             const auto j = static_cast<std::size_t>(std::countr_zero(m));
-            const std::uint16_t walk = between_[from * count + j];
-            if (walk == Far) continue;
+            if (between_[from * count + j] == Far) continue;
+            const std::uint32_t walk = between_[from * count + j] + chargeFor(j, need) - charges_[j];
             const std::uint64_t after = growth_[j] >= need ? static_cast<std::uint64_t>(need)
                                                            : exactRest(j, left & ~(Mask{1} << j), need - growth_[j]);
             if (after < Never) best = std::min(best, walk + after);
@@ -381,7 +401,7 @@ std::size_t LowerBound::memoryBytes() const {
     // The maps' nodes: key, value, link and bucket.
     std::size_t rings = 0;
     for (const auto& walks : ringWalks_) rings += walks.size() * sizeof(std::uint16_t);
-    std::size_t gates = gates_ ? gates_->memoryBytes() : 0;
+    std::size_t gates = gates_ ? gates_->memoryBytes() + shotOrder_->memoryBytes() : 0;
     gates += gateRests_.size() * (80 + growth_.size() * sizeof(std::uint32_t));
     return rings + gates + dense_.size() * sizeof(std::uint16_t) + distances_.size() * sizeof(std::uint16_t) +
            between_.size() * sizeof(std::uint16_t) +

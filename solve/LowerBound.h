@@ -11,6 +11,7 @@
 #include "solve/GateBound.h"
 #include "solve/PackedState.h"
 #include "solve/ShotBook.h"
+#include "solve/ShotOrder.h"
 
 // How many movement ticks a moment still needs to win, at least: never more
 // than any way of winning from it takes, so that a search that looks at
@@ -45,6 +46,7 @@ public:
     std::size_t memoryBytes() const;
 
 private:
+    friend class ShotOrder;  // the food order with a gate's shot as a step of its own
     static constexpr std::uint16_t Far = 0xFFFF;
     using Mask = std::uint64_t;
 
@@ -69,6 +71,8 @@ private:
     std::uint32_t exactRest(std::size_t from, Mask left, std::int64_t need);
     std::uint32_t looseRest(std::size_t from, Mask left, std::int64_t need) const;
     std::int64_t needWith(Mask left) const;
+    // The steps round a man counted on the walk to him, when he is eaten with `need` growth still needed.
+    std::uint16_t chargeFor(std::size_t man, std::int64_t need) const;
     void addRingWalks();
 
     const Board& board_;
@@ -76,7 +80,9 @@ private:
     std::int64_t startGrowth_ = 0;          // the worm's length and growth at the start of play
     std::vector<std::uint16_t> distances_;  // by food, then cell
     std::vector<std::uint16_t> between_;    // by food, then food: the walk, and round a man
-    std::vector<std::uint16_t> charges_;    // by food: the steps round a man counted in between_
+    std::vector<std::uint16_t> charges_;    // by food: the steps round a man counted in between_, the fewest
+    std::vector<std::vector<std::uint64_t>> tripSums_;  // by man: the walks out and back to other food, summed up
+    std::vector<std::uint16_t> savedCharges_;           // scratch, by man: the charges the body may save
     std::vector<std::int32_t> growth_;      // by food
     Mask eatable_ = 0;
     Mask men_ = 0;
@@ -93,6 +99,7 @@ private:
     // The rest for every food and set of food left, while that table is small: by set, then food.
     std::vector<std::uint16_t> dense_;
     std::optional<GateBound> gates_;
+    std::optional<ShotOrder> shotOrder_;
     std::vector<std::uint32_t> release_;
     std::vector<std::uint32_t> walks_;  // by food: the walk to eat it first
     // By food left and the food of it inside the head's region: restsAfterSome.
