@@ -23,10 +23,17 @@ DEB=$OUTPUT/kiemurala_${VERSION}_$(dpkg --print-architecture).deb
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kiemurala-lintian.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 # Every tag lintian knows of, down to the pedantic ones. The package overrides one
-# only, and says why (data/debian/lintian-overrides): that one must be the only
-# override, so nothing else can be waved through.
-[ "$(dpkg-deb --fsys-tarfile "$DEB" | tar -xOf - ./usr/share/lintian/overrides/kiemurala | grep -c -v -e '^#' -e '^$')" = 1 ] ||
-    fail "the package overrides more than the library index's one tag"
+# tag only, for the library's two data files whose names end in .txt, and says why
+# (data/debian/lintian-overrides): those must be the only overrides, so nothing
+# else can be waved through.
+printf '%s\n' \
+    'kiemurala: package-contains-documentation-outside-usr-share-doc [usr/share/games/kiemurala/tallennukset/kentat.txt]' \
+    'kiemurala: package-contains-documentation-outside-usr-share-doc [usr/share/games/kiemurala/tallennukset/lyhimmat.txt]' \
+    > "$WORK/allowed"
+dpkg-deb --fsys-tarfile "$DEB" | tar -xOf - ./usr/share/lintian/overrides/kiemurala | grep -v -e '^#' -e '^$' > "$WORK/overrides" ||
+    fail "the package overrides nothing"
+cmp -s "$WORK/allowed" "$WORK/overrides" ||
+    fail "the package overrides more than the library's two data files: $(cat "$WORK/overrides")"
 # The tags come on standard output; standard error has lintian's own remarks (as root,
 # "running with root privileges is not recommended!"), shown but no tag.
 status=0
