@@ -4,6 +4,7 @@
 #include <array>
 #include <set>
 
+#include "editor/LibraryLines.h"
 #include "model/RuleText.h"
 
 namespace kiemurala {
@@ -32,39 +33,24 @@ std::optional<Grade> gradeFromWord(std::string_view word) {
 LibraryIndexReading readLibraryIndex(std::string_view text) {
     LibraryIndexReading reading;
     std::set<std::string, std::less<>> files;
-    int lineNumber = 0;
-    while (!text.empty()) {
-        ++lineNumber;
-        const auto end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty() || line.front() == '#') continue;
-
-        auto fail = [&](const std::string& what) {
-            reading.error = "rivi " + std::to_string(lineNumber) + ": " + what;
-            reading.entries.clear();
-            return reading;
-        };
+    reading.error = readLibraryLines(text, [&](std::string_view line) -> std::string {
         const auto firstTab = line.find('\t');
         const auto secondTab = firstTab == std::string_view::npos ? firstTab : line.find('\t', firstTab + 1);
-        if (secondTab == std::string_view::npos)
-            return fail("odotettiin muotoa \"TASO<sarkain>TIEDOSTO<sarkain>NIMI\"");
+        if (secondTab == std::string_view::npos) return "odotettiin muotoa \"TASO<sarkain>TIEDOSTO<sarkain>NIMI\"";
         const std::string_view word = line.substr(0, firstTab);
         const std::string_view file = line.substr(firstTab + 1, secondTab - firstTab - 1);
         const std::string_view name = line.substr(secondTab + 1);
         const std::optional<Grade> grade = gradeFromWord(word);
-        if (!grade) return fail("\"" + std::string(word) + "\" ei ole vaikeustaso (helppo, keskitaso, vaikea)");
-        // A bare file name: the index never points out of its own folder.
-        if (file.empty() || file.find('/') != std::string_view::npos || file.find('\\') != std::string_view::npos ||
-            file == "." || file == "..")
-            return fail("\"" + std::string(file) + "\" ei ole kenttätiedoston nimi");
-        if (name.empty() || name.find('\t') != std::string_view::npos) return fail("kentältä puuttuu nimi");
+        if (!grade) return "\"" + std::string(word) + "\" ei ole vaikeustaso (helppo, keskitaso, vaikea)";
+        if (!isBareFileName(file)) return "\"" + std::string(file) + "\" ei ole kenttätiedoston nimi";
+        if (name.empty() || name.find('\t') != std::string_view::npos) return "kentältä puuttuu nimi";
         if (!reading.entries.empty() && *grade < reading.entries.back().grade)
-            return fail("helpot ensin, sitten keskitason ja viimeisenä vaikeat");
-        if (!files.insert(std::string(file)).second) return fail("\"" + std::string(file) + "\" on jo luettelossa");
+            return "helpot ensin, sitten keskitason ja viimeisenä vaikeat";
+        if (!files.insert(std::string(file)).second) return "\"" + std::string(file) + "\" on jo luettelossa";
         reading.entries.push_back({*grade, std::string(file), std::string(name)});
-    }
+        return {};
+    });
+    if (!reading.ok()) reading.entries.clear();
     return reading;
 }
 

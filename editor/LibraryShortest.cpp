@@ -1,5 +1,7 @@
 #include "editor/LibraryShortest.h"
 
+#include "editor/LibraryLines.h"
+
 #include <set>
 
 namespace kiemurala {
@@ -33,20 +35,7 @@ LibraryShortestReading readLibraryShortest(std::string_view text) {
     LibraryShortestReading reading;
     std::set<std::string, std::less<>> files;
     std::set<std::string, std::less<>> keys;
-    int lineNumber = 0;
-    while (!text.empty()) {
-        ++lineNumber;
-        const auto end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty() || line.front() == '#') continue;
-
-        auto fail = [&](const std::string& what) {
-            reading.error = "rivi " + std::to_string(lineNumber) + ": " + what;
-            reading.entries.clear();
-            return reading;
-        };
+    reading.error = readLibraryLines(text, [&](std::string_view line) -> std::string {
         std::vector<std::string_view> parts;
         for (std::size_t from = 0;;) {
             const auto tab = line.find('\t', from);
@@ -55,23 +44,22 @@ LibraryShortestReading readLibraryShortest(std::string_view text) {
             from = tab + 1;
         }
         if (parts.size() != 4)
-            return fail("odotettiin muotoa \"TIEDOSTO<sarkain>TIKIT<sarkain>todistettu|löydetty<sarkain>SHA-256\"");
+            return "odotettiin muotoa \"TIEDOSTO<sarkain>TIKIT<sarkain>todistettu|löydetty<sarkain>SHA-256\"";
         LibraryShortest entry;
         entry.file = std::string(parts[0]);
-        // A bare file name, as in the index.
-        if (entry.file.empty() || entry.file.find('/') != std::string::npos ||
-            entry.file.find('\\') != std::string::npos || entry.file == "." || entry.file == "..")
-            return fail("\"" + entry.file + "\" ei ole kenttätiedoston nimi");
-        if (!readTicks(parts[1], entry.ticks)) return fail("\"" + std::string(parts[1]) + "\" ei ole tikkien määrä");
+        if (!isBareFileName(entry.file)) return "\"" + entry.file + "\" ei ole kenttätiedoston nimi";
+        if (!readTicks(parts[1], entry.ticks)) return "\"" + std::string(parts[1]) + "\" ei ole tikkien määrä";
         if (parts[2] != Proven && parts[2] != Found)
-            return fail("\"" + std::string(parts[2]) + "\" ei ole \"todistettu\" eikä \"löydetty\"");
+            return "\"" + std::string(parts[2]) + "\" ei ole \"todistettu\" eikä \"löydetty\"";
         entry.proven = parts[2] == Proven;
-        if (!isKey(parts[3])) return fail("\"" + std::string(parts[3]) + "\" ei ole SHA-256 pienin heksamerkein");
+        if (!isKey(parts[3])) return "\"" + std::string(parts[3]) + "\" ei ole SHA-256 pienin heksamerkein";
         entry.key = std::string(parts[3]);
-        if (!files.insert(entry.file).second) return fail("\"" + entry.file + "\" on jo luettelossa");
-        if (!keys.insert(entry.key).second) return fail("sama SHA-256 kahdesti");
+        if (!files.insert(entry.file).second) return "\"" + entry.file + "\" on jo luettelossa";
+        if (!keys.insert(entry.key).second) return "sama SHA-256 kahdesti";
         reading.entries.push_back(std::move(entry));
-    }
+        return {};
+    });
+    if (!reading.ok()) reading.entries.clear();
     return reading;
 }
 

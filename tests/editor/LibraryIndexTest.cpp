@@ -8,30 +8,18 @@
 #include <string>
 
 #include "editor/LibraryIndex.h"
+#include "support/ReadingCase.h"
 
 namespace kiemurala {
 namespace {
 
-struct IndexCase {
-    const char* name;
-    std::string text;
-    std::vector<LibraryEntry> expected;  // when it reads
-    const char* errorStart = nullptr;    // when it does not
-};
+using IndexCase = testing::ReadingCase<LibraryEntry>;
 
 class LibraryIndexReadingTest : public ::testing::TestWithParam<IndexCase> {};
 
 TEST_P(LibraryIndexReadingTest, ReadsOrSaysWhatIsWrong) {
     const IndexCase& c = GetParam();
-    const LibraryIndexReading reading = readLibraryIndex(c.text);
-    if (c.errorStart == nullptr) {
-        ASSERT_TRUE(reading.ok()) << reading.error;
-        EXPECT_EQ(reading.entries, c.expected);
-    } else {
-        EXPECT_FALSE(reading.ok());
-        EXPECT_EQ(reading.error.rfind(c.errorStart, 0), 0u) << reading.error;
-        EXPECT_TRUE(reading.entries.empty());
-    }
+    testing::expectReading(readLibraryIndex(c.text), c);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         IndexCase{"a_folder_inside", "helppo\tsub/a.kmu\tA\n", {}, "rivi 1: "},
         IndexCase{"grades_out_of_order", "vaikea\ta.kmu\tA\nhelppo\tb.kmu\tB\n", {}, "rivi 2: "},
         IndexCase{"a_file_twice", "helppo\ta.kmu\tA\nvaikea\ta.kmu\tB\n", {}, "rivi 2: "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::nameOfCase);
 
 TEST(LibraryIndex, NextFieldFollowsTheIndexAndEndsAtTheLast) {
     const std::vector<LibraryEntry> entries{

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/LibraryShortest.h"
+#include "support/ReadingCase.h"
 
 namespace kiemurala {
 namespace {
@@ -12,26 +13,13 @@ namespace {
 const std::string KeyA(64, 'a');
 const std::string KeyB = std::string(63, '0') + "f";
 
-struct ShortestFileCase {
-    const char* name;
-    std::string text;
-    std::vector<LibraryShortest> expected;  // when it reads
-    const char* errorStart = nullptr;       // when it does not
-};
+using ShortestFileCase = testing::ReadingCase<LibraryShortest>;
 
 class LibraryShortestReadingTest : public ::testing::TestWithParam<ShortestFileCase> {};
 
 TEST_P(LibraryShortestReadingTest, ReadsOrSaysWhatIsWrong) {
     const ShortestFileCase& c = GetParam();
-    const LibraryShortestReading reading = readLibraryShortest(c.text);
-    if (c.errorStart == nullptr) {
-        ASSERT_TRUE(reading.ok()) << reading.error;
-        EXPECT_EQ(reading.entries, c.expected);
-    } else {
-        EXPECT_FALSE(reading.ok());
-        EXPECT_EQ(reading.error.rfind(c.errorStart, 0), 0u) << reading.error;
-        EXPECT_TRUE(reading.entries.empty());
-    }
+    testing::expectReading(readLibraryShortest(c.text), c);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -56,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
             "a_file_twice", "a.kmu\t48\ttodistettu\t" + KeyA + "\na.kmu\t50\tlöydetty\t" + KeyB + "\n", {}, "rivi 2: "},
         ShortestFileCase{
             "a_key_twice", "a.kmu\t48\ttodistettu\t" + KeyA + "\nb.kmu\t50\tlöydetty\t" + KeyA + "\n", {}, "rivi 2: "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::nameOfCase);
 
 TEST(LibraryShortest, WritesWhatItReads) {
     const std::vector<LibraryShortest> entries{{"01-a.kmu", 48, true, KeyA}, {"b.kmu", 162, false, KeyB}};
