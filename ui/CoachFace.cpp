@@ -62,6 +62,7 @@ void HintTrail::paintEvent(QPaintEvent*) {
 CoachFace::CoachFace(QWidget* canvas, Hooks hooks)
     : QObject(canvas),
       hooks_(std::move(hooks)),
+      present_(!qEnvironmentVariableIsSet("KIEMURALA_NO_COACH")),
       line_(new QLabel(canvas)),
       trail_(new HintTrail(canvas)),
       poll_(new QTimer(this)),
@@ -111,7 +112,7 @@ void CoachFace::gameStarting() {
 }
 
 void CoachFace::movementTick() {
-    if (!inGame_ || !hooks_.playing()) return;
+    if (!present_ || !inGame_ || !hooks_.playing()) return;
     // Once no win is left, none comes back: nothing more to search.
     if (lost_) return;
     runner_.start(hooks_.snapshot(), lineBudget());
@@ -147,14 +148,14 @@ void CoachFace::pauseChanged(bool paused) {
 }
 
 bool CoachFace::keyTaken(const QKeyEvent* event) {
-    if (event->key() != Qt::Key_V || !inGame_ || !hooks_.paused() || !hooks_.playing()) return false;
+    if (!present_ || event->key() != Qt::Key_V || !inGame_ || !hooks_.paused() || !hooks_.playing()) return false;
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
     askHint();
     return true;
 }
 
 void CoachFace::askHint() {
-    if (!inGame_ || !hooks_.paused()) return;
+    if (!present_ || !inGame_ || !hooks_.paused()) return;
     if (lost_) {
         show(verdictText(kiemurala::LiveVerdict::CannotBeWon));
         return;
@@ -181,13 +182,13 @@ void CoachFace::takeAnswer() {
     if (asked != Asked::Hint) return;
     if (found.verdict != kiemurala::LiveVerdict::Winnable) {
         show(found.verdict == kiemurala::LiveVerdict::CannotBeWon ? verdictText(found.verdict)
-                                                                   : tr("Vihjettä ei löytynyt."));
+                                                                  : tr("Vihjettä ei löytynyt."));
         return;
     }
     hintRoute_ = found.route;
     const std::size_t shown = std::min<std::size_t>(found.heads.size(), TrailTicks);
-    trail_->setCells(std::vector<kiemurala::Point>(found.heads.begin(),
-                                                   found.heads.begin() + static_cast<std::ptrdiff_t>(shown)));
+    trail_->setCells(
+        std::vector<kiemurala::Point>(found.heads.begin(), found.heads.begin() + static_cast<std::ptrdiff_t>(shown)));
     trail_->show();
     trail_->raise();
     show(tr("Vihje: seuraa merkkejä."));

@@ -42,6 +42,10 @@ private:
 // the line says that no win is left. Going on with P takes the trail away.
 // A game in which a hint was shown is recorded so; the coach changes nothing
 // else in a game.
+//
+// KIEMURALA_NO_COACH set in the environment keeps the coach out of play
+// altogether, so that bench/window/pace.sh can measure the game's pace with
+// and without its searches; unset, nothing is changed.
 class CoachFace : public QObject {
     Q_OBJECT
 public:
@@ -100,6 +104,8 @@ private:
     void show(const QString& text);
 
     Hooks hooks_;
+    // False when the environment keeps the coach out of play.
+    bool present_;
     QLabel* line_;
     HintTrail* trail_;
     QTimer* poll_;

@@ -113,5 +113,33 @@ TEST_F(CoachTest, AHintWhilePausedIsARouteThatWinsWhenFollowed) {
     EXPECT_EQ(boxes.seen()[0].text, QStringLiteral("Hienoa! Voitit!"));
 }
 
+// The pace benchmark's switch: with KIEMURALA_NO_COACH in the environment the
+// game is played as without a coach, no search, no line and no hint.
+TEST_F(CoachTest, StaysOutOfPlayWhenTheEnvironmentSaysSo) {
+    qputenv("KIEMURALA_NO_COACH", "1");
+    form.reset();
+    openWindow();
+    qunsetenv("KIEMURALA_NO_COACH");
+    ModalScript boxes(form.get());
+    boxes.then(answer::click(QMessageBox::Cancel));
+    openSmallField(OpenApples, 7, 200);
+    startPlay(7, 200);
+    std::int64_t ticks = 0;
+    QObject::connect(form->clock()->movementTimer(), &QTimer::timeout, form.get(), [&] {
+        ++ticks;
+        EXPECT_FALSE(coach()->searching());
+    });
+    ASSERT_TRUE(waitUntil([&] { return ticks >= 3; }, 3000));
+    EXPECT_EQ(line(), QString());
+    EXPECT_EQ(coach()->runner().runsAlive(), 0u);
+    press(Qt::Key_P);
+    ASSERT_TRUE(form->pause()->paused());
+    press(Qt::Key_V);
+    QTest::qWait(300);
+    EXPECT_FALSE(coach()->trail()->isVisible());
+    EXPECT_EQ(line(), QString());
+    EXPECT_EQ(coach()->runner().runsAlive(), 0u);
+}
+
 }  // namespace
 }  // namespace kiemurala::widgets
