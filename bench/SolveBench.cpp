@@ -15,6 +15,13 @@
 // must reach the same states; the rates are states expanded a second.
 //   kiemurala_solve_bench [--full] [PART_OF_A_NAME...]
 // With parts of names, only the cases whose names hold one of them run.
+//
+// `seen` counts every state met, the quick searches' and the planner's too;
+// `stored` the most states the shortest search held at once. `B/state` is what
+// the tables that hold them took at most (the store and its index, the open
+// list, the books of shots and situations) a stored state; `bound MB` the
+// bound's tables, which depend on the field (its food, bricks and gates), not
+// on how many states were met.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -146,12 +153,13 @@ Run runNew(const Case& c) {
     getrusage(RUSAGE_SELF, &usage);
     const double perSecond = seconds > 0 ? static_cast<double>(result.statesExplored) / seconds : 0.0;
     std::printf(
-        "| %-24s | %-13s | %5lld | %9llu | %9llu | %8.1f | %10.0f | %6.1f | %7.1f |", c.name.c_str(),
-        verdictWord(result), static_cast<long long>(result.ticks),
+        "| %-24s | %-13s | %5lld | %9llu | %9llu | %8.1f | %10.0f | %9llu | %6.1f | %8.1f | %7.1f |",
+        c.name.c_str(), verdictWord(result), static_cast<long long>(result.ticks),
         static_cast<unsigned long long>(result.statesExplored), static_cast<unsigned long long>(result.statesSeen),
-        seconds * 1000, perSecond,
-        result.statesSeen > 0 ? static_cast<double>(result.searchBytes) / static_cast<double>(result.statesSeen) : 0.0,
-        static_cast<double>(usage.ru_maxrss) / 1024.0);
+        seconds * 1000, perSecond, static_cast<unsigned long long>(result.storedStates),
+        result.storedStates > 0 ? static_cast<double>(result.stateBytes) / static_cast<double>(result.storedStates)
+                                : 0.0,
+        static_cast<double>(result.boundBytes) / (1 << 20), static_cast<double>(usage.ru_maxrss) / 1024.0);
     std::fflush(stdout);
     return {seconds, perSecond};
 }
@@ -424,9 +432,9 @@ int main(int argc, char* argv[]) {
 
     std::printf("load average at the start: %s\n", loadAverage().c_str());
     std::printf(
-        "| field                    | answer        | ticks |  explored |      seen |       ms |   states/s | B/state "
-        "| peak MB | sample | fast exp/s |  old exp/s | ratio |\n");
-    std::printf("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+        "| field                    | answer        | ticks |  explored |      seen |       ms |   states/s |    stored "
+        "| B/state | bound MB | peak MB | sample | fast exp/s |  old exp/s | ratio |\n");
+    std::printf("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     std::vector<double> libraryTimes;
     for (std::size_t i = 0; i < cases.size(); ++i) {
         if (!only.empty() && std::none_of(only.begin(), only.end(), [&](const std::string& part) {

@@ -91,6 +91,8 @@ private:
     std::uint64_t explored_ = 0;
     std::uint64_t seen_ = 0;
     std::uint64_t peak_ = 0;
+    std::uint64_t peakStates_ = 0;
+    std::uint64_t peakBound_ = 0;
 
     // Scratch.
     Moment current_;
@@ -109,9 +111,13 @@ private:
 };
 
 SearchAnswer::Stop Search::checkBudget(const StateStore& store, const OpenList& open) {
-    const std::uint64_t bytes = store.memoryBytes() + open.memoryBytes() + book_.memoryBytes() +
-                                situations_.memoryBytes() + bound_.memoryBytes();
+    const std::uint64_t states =
+        store.memoryBytes() + open.memoryBytes() + book_.memoryBytes() + situations_.memoryBytes();
+    const std::uint64_t bound = bound_.memoryBytes();
+    const std::uint64_t bytes = states + bound;
     peak_ = std::max(peak_, bytes);
+    peakStates_ = std::max(peakStates_, states);
+    peakBound_ = std::max(peakBound_, bound);
     if (budget_.stop.stop_requested()) return SearchAnswer::Stop::Cancelled;
     if (Clock::now() >= budget_.deadline) return SearchAnswer::Stop::Time;
     // The index's next growth holds the old and the new index for a moment.
@@ -353,6 +359,8 @@ SearchAnswer Search::run(const std::optional<KnownRoute>& known) {
     answer.statesExplored = explored_;
     answer.statesSeen = seen_;
     answer.peakBytes = peak_;
+    answer.peakStateBytes = peakStates_;
+    answer.peakBoundBytes = peakBound_;
     if (best_) {
         answer.end = SearchAnswer::End::Won;
         answer.route = *best_;

@@ -48,6 +48,11 @@ struct SearchAnswer {
     std::uint64_t statesExplored = 0;
     std::uint64_t statesSeen = 0;
     std::uint64_t peakBytes = 0;  // what the search's tables took at most
+    // Of that, what the tables that hold states took at most (the store, the open
+    // list, the shots' and situations' books), and what the bound's took, which
+    // depend on the field rather than on how many states were met.
+    std::uint64_t peakStateBytes = 0;
+    std::uint64_t peakBoundBytes = 0;
 };
 
 // A route already known to win at every phase, and the tick at which it wins.

@@ -155,6 +155,9 @@ SolveResult solved(std::string bytes, const SolveOptions& options, Clock::time_p
     result.statesExplored = firstExplored + answer.statesExplored;
     result.statesSeen = firstSeen + answer.statesSeen;
     result.searchBytes = answer.peakBytes;
+    result.stateBytes = answer.peakStateBytes;
+    result.boundBytes = answer.peakBoundBytes;
+    result.storedStates = answer.statesSeen;
     switch (answer.end) {
         case SearchAnswer::End::Won: {
             result.verdict = SolveVerdict::Won;

@@ -65,6 +65,9 @@ struct SolveResult {
     std::uint64_t statesExplored = 0;  // states whose moves were tried
     std::uint64_t statesSeen = 0;      // distinct states met
     std::uint64_t searchBytes = 0;     // what the search's tables took at most
+    std::uint64_t stateBytes = 0;      // of that, the tables that hold states
+    std::uint64_t boundBytes = 0;      // and the bound's tables, which depend on the field
+    std::uint64_t storedStates = 0;    // the most states the shortest search held at once
     std::chrono::microseconds elapsed{0};
 };
 

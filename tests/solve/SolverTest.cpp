@@ -174,6 +174,13 @@ TEST(Solver, ProvesTheClosedRoomCannotBeWon) {
     EXPECT_EQ(result.proof, SolveProof::WholeSearch);
     EXPECT_EQ(result.statesExplored, result.statesSeen);
     EXPECT_GT(result.statesSeen, 100'000u);
+    // The whole search is the shortest search's: it holds every state it met. Its
+    // memory splits into the tables of states and the bound's, each at its own peak.
+    EXPECT_EQ(result.storedStates, result.statesSeen);
+    EXPECT_GT(result.stateBytes, result.storedStates * 8);
+    EXPECT_GT(result.boundBytes, 0u);
+    EXPECT_LE(result.searchBytes, result.stateBytes + result.boundBytes);
+    EXPECT_GT(result.searchBytes, result.stateBytes);
 }
 
 TEST(Solver, StopsWhenCancelledFromAnotherThread) {
