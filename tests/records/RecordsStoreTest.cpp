@@ -24,6 +24,7 @@ using testing::gameOn;
 using testing::RawDatabase;
 using testing::routeOf;
 using testing::shortestOf;
+using testing::ReadOnlyFolder;
 using testing::SmallDisk;
 using testing::writeBytes;
 
@@ -501,18 +502,10 @@ TEST_F(RecordsStoreTest, TwoWritersAtOnceLoseNoGame) {
 // --- The disk ---------------------------------------------------------------
 
 TEST(RecordsStoreDisk, AReadOnlyFolderCannotBeWrittenAndFindsNoGames) {
-    // Root may write into any folder, so a read-only disk stands in for it there.
-    std::unique_ptr<SmallDisk> disk;
-    QTemporaryDir plain;
-    QString folder = plain.path();
-    if (::geteuid() == 0) {
-        disk = std::make_unique<SmallDisk>("size=64k");
-        if (!disk->mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << disk->error();
-        ASSERT_TRUE(disk->remount(true));
-        folder = disk->root();
-    } else {
-        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
-    }
+    ReadOnlyFolder readOnly;
+    if (readOnly.unmountable()) GTEST_SKIP() << readOnly.error();
+    ASSERT_TRUE(readOnly.ready()) << readOnly.error();
+    const QString folder = readOnly.path();
     for (const QString& path :
          {folder + QStringLiteral("/kiemurala.sqlite"), folder + QStringLiteral("/kiemurala/kiemurala.sqlite")}) {
         RecordsStore store(path);
@@ -521,28 +514,18 @@ TEST(RecordsStoreDisk, AReadOnlyFolderCannotBeWrittenAndFindsNoGames) {
         EXPECT_FALSE(QFileInfo::exists(path));
         EXPECT_EQ(store.lookUp({fieldKey(1)}), (std::vector<FieldRecords>{{fieldKey(1), 0, 0, std::nullopt}}));
     }
-    if (!disk) ::chmod(QFile::encodeName(folder).constData(), 0755);
 }
 
 TEST(RecordsStoreDisk, AReadOnlyFolderKeepsNoShortestAndFindsNone) {
-    std::unique_ptr<SmallDisk> disk;
-    QTemporaryDir plain;
-    QString folder = plain.path();
-    if (::geteuid() == 0) {
-        disk = std::make_unique<SmallDisk>("size=64k");
-        if (!disk->mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << disk->error();
-        ASSERT_TRUE(disk->remount(true));
-        folder = disk->root();
-    } else {
-        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
-    }
-    const QString path = folder + QStringLiteral("/kiemurala/kiemurala.sqlite");
+    ReadOnlyFolder readOnly;
+    if (readOnly.unmountable()) GTEST_SKIP() << readOnly.error();
+    ASSERT_TRUE(readOnly.ready()) << readOnly.error();
+    const QString path = readOnly.path() + QStringLiteral("/kiemurala/kiemurala.sqlite");
     RecordsStore store(path);
     const StoreResult result = store.keepShortest(shortestOf(fieldKey(1), K::Shortest, 40));
     EXPECT_EQ(result.status, StoreStatus::Unwritable) << result.error;
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_EQ(store.lookUpShortest({fieldKey(1)}), (std::vector<FieldShortest>{unknownShortest(fieldKey(1))}));
-    if (!disk) ::chmod(QFile::encodeName(folder).constData(), 0755);
 }
 
 TEST(RecordsStoreDisk, ADiskThatTurnsReadOnlyKeepsItsShortestReadable) {

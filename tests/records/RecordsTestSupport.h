@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QVariant>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -157,6 +159,51 @@ public:
 private:
     QTemporaryDir folder_;
     bool mounted_ = false;
+    std::string error_;
+};
+
+// A folder nothing may be written into. Root may write into any folder, so as
+// root it is a small tmpfs mounted read-only; else a temporary folder without
+// its write bits, which get back at the end. `ready()` is false, with `error()`
+// saying why, when neither could be made.
+class ReadOnlyFolder {
+public:
+    ReadOnlyFolder() {
+        if (::geteuid() == 0) {
+            disk_ = std::make_unique<SmallDisk>("size=64k");
+            if (!disk_->mounted()) {
+                error_ = "cannot mount a tmpfs here: " + disk_->error();
+                return;
+            }
+            if (!disk_->remount(true)) {
+                error_ = "cannot make the tmpfs read-only: " + std::string(std::strerror(errno));
+                return;
+            }
+            path_ = disk_->root();
+        } else {
+            if (::chmod(QFile::encodeName(plain_.path()).constData(), 0555) != 0) {
+                error_ = std::strerror(errno);
+                return;
+            }
+            path_ = plain_.path();
+        }
+    }
+    ~ReadOnlyFolder() {
+        if (!disk_) ::chmod(QFile::encodeName(plain_.path()).constData(), 0755);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    bool ready() const { return !path_.isEmpty(); }
+    // Only a tmpfs that could not be mounted skips a test: the rest is a failure.
+    bool unmountable() const { return disk_ && !disk_->mounted(); }
+    const std::string& error() const { return error_; }
+    QString path() const { return path_; }
+
+private:
+    QTemporaryDir plain_;
+    std::unique_ptr<SmallDisk> disk_;
+    QString path_;
     std::string error_;
 };
 
