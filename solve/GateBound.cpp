@@ -1,7 +1,6 @@
 #include "solve/GateBound.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <deque>
 
 #include "model/Kind.h"
@@ -13,19 +12,8 @@ namespace {
 // Sets of gates told apart at most; past them no gate is counted, which only loosens the bound.
 constexpr std::size_t MostRegions = 1024;
 
-int cellsBetween(Cell a, Cell b) {
-    return std::abs(columnOf(a) - columnOf(b)) + std::abs(rowOf(a) - rowOf(b));
-}
-
 bool open(const Board& board, Cell cell) {
     return cell != NoCell && onField(cell) && !board.block(cell);
-}
-
-// The direction of the step from a cell to the one beside it.
-std::uint8_t stepDirection(Cell from, Cell to) {
-    for (std::uint8_t d = 0; d < 4; ++d)
-        if (stepFrom(from, d) == to) return d;
-    return Right;
 }
 
 }  // namespace
@@ -196,24 +184,11 @@ void GateBound::releases(const Moment& moment, Mask outside, std::vector<std::ui
         if (reach != Far) enter_[e] = reach;
     }
     // Shots from a tail cell the body lies on now.
-    for (std::size_t i = 1; i < length; ++i) {
-        const Cell t = body[i];
-        const std::uint8_t d = stepDirection(body[i - 1], t);
-        const Cell launch = stepFrom(t, d);
-        if (launch == NoCell) continue;
-        for (const std::uint16_t brick : lines_.ahead(launch, d)) {
-            const auto at = std::find(entries.begin(), entries.end(), brick);
-            if (at == entries.end()) continue;
-            const auto k = static_cast<std::size_t>(cellsBetween(t, board_.brickCell(brick)));
-            if (k >= flight_.size() || flight_[k] == Never) continue;
-            const std::uint32_t walk = brickWalk(brick)[head];
-            if (walk == Far) continue;
-            const auto e = static_cast<std::size_t>(at - entries.begin());
-            enter_[e] = std::min(enter_[e], std::max<std::uint32_t>(static_cast<std::uint32_t>(length - 1 - i) +
-                                                                        flight_[k],
-                                                                    walk));
-        }
-    }
+    forEachShotFromBody(body, entries, [&](std::size_t i, std::size_t e, std::uint32_t flies) {
+        const std::uint32_t walk = brickWalk(entries[e])[head];
+        if (walk == Far) return;
+        enter_[e] = std::min(enter_[e], std::max<std::uint32_t>(static_cast<std::uint32_t>(length - 1 - i) + flies, walk));
+    });
     for (Mask m = outside; m != 0; m &= m - 1) {
         const auto j = static_cast<std::size_t>(__builtin_ctzll(m));
         const std::uint32_t extra = beyondGate(j);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -68,6 +70,11 @@ public:
     // before it and the cells k from t to the brick: f(t, before, k).
     template <class F>
     void forEachShot(std::size_t brick, F f);
+    // Each shot from a tail cell the body lies on now, at link i from the head
+    // (i >= 1), at a brick of `gates` that a fireball can reach from there:
+    // f(i, the brick's place in `gates`, the fireball's flight in intervals).
+    template <class F>
+    void forEachShotFromBody(const std::vector<Cell>& body, const std::vector<std::uint16_t>& gates, F f) const;
 
     std::size_t memoryBytes() const;
 
@@ -123,6 +130,28 @@ void GateBound::forEachShot(std::size_t brick, F f) {
             if (open(t) && open(before) && walk[before] != Far && flight_[k] != Never) f(t, before, k);
             if (board_.block(launch)) break;
             launch = t;
+        }
+    }
+}
+
+template <class F>
+void GateBound::forEachShotFromBody(const std::vector<Cell>& body, const std::vector<std::uint16_t>& gates,
+                                   F f) const {
+    for (std::size_t i = 1; i < body.size(); ++i) {
+        const Cell t = body[i];
+        // The fireball leaves the tail away from the segment before it.
+        const std::uint8_t d = headingOfStep(body[i - 1], t);
+        const Cell launch = stepFrom(t, d);
+        if (launch == NoCell) continue;
+        for (const std::uint16_t brick : lines_.ahead(launch, d)) {
+            const auto at = std::find(gates.begin(), gates.end(), brick);
+            if (at == gates.end()) continue;
+            const Cell cell = board_.brickCell(brick);
+            const auto k = static_cast<std::size_t>(std::abs(columnOf(t) - columnOf(cell)) +
+                                                    std::abs(rowOf(t) - rowOf(cell)));
+            const std::uint32_t flies = flight(k);
+            if (flies == Never) continue;
+            f(i, static_cast<std::size_t>(at - gates.begin()), flies);
         }
     }
 }

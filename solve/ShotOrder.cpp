@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdlib>
 
 #include "solve/LowerBound.h"
 
@@ -21,18 +20,9 @@ std::uint32_t sum(std::uint64_t a, std::uint64_t b) {
     return a >= Never || b >= Never ? Never : static_cast<std::uint32_t>(std::min<std::uint64_t>(a + b, Never));
 }
 
-std::uint32_t walkOf(std::uint16_t walk) {
-    return walk == Far ? Never : walk;
-}
-
-int cellsBetween(Cell a, Cell b) {
-    return std::abs(columnOf(a) - columnOf(b)) + std::abs(rowOf(a) - rowOf(b));
-}
-
-std::uint8_t stepDirection(Cell from, Cell to) {
-    for (std::uint8_t d = 0; d < 4; ++d)
-        if (stepFrom(from, d) == to) return d;
-    return Right;
+// A walk of the tables, Far where there is none, as a count of ticks.
+std::uint32_t walkOf(std::uint32_t walk) {
+    return walk >= Far ? Never : walk;
 }
 
 }  // namespace
@@ -222,8 +212,7 @@ std::uint32_t ShotOrder::ticks(const Moment& moment, Mask left, Mask outside) {
     // Some food of the region first.
     for (std::uint32_t m = set; m != 0; m &= m - 1) {
         const auto y = static_cast<std::size_t>(std::countr_zero(m));
-        best = std::min(best, sum(b.walks_[region.food[y]] >= Far ? Never : b.walks_[region.food[y]],
-                                  region.beforeShot[(set & ~(1u << y)) * n + y]));
+        best = std::min(best, sum(walkOf(b.walks_[region.food[y]]), region.beforeShot[(set & ~(1u << y)) * n + y]));
     }
     // The head on to a tail cell before any food, or on one now.
     const Cell head = body.front();
@@ -231,29 +220,17 @@ std::uint32_t ShotOrder::ticks(const Moment& moment, Mask left, Mask outside) {
     for (const Cell next : b.safe_) best = std::min(best, sum(1, walkOf(from[next])));
     if (region.shotCell[head]) best = std::min(best, walkOf(from[head]));
     // A tail cell the body lies on now: the shot comes once it is the tail.
-    for (std::size_t i = 1; i < body.size(); ++i) {
-        const Cell t = body[i];
-        const std::uint8_t d = stepDirection(body[i - 1], t);
-        const Cell launch = stepFrom(t, d);
-        if (launch == NoCell) continue;
-        for (const std::uint16_t brick : gates_.lines().ahead(launch, d)) {
-            const auto at = std::find(region.gates.begin(), region.gates.end(), brick);
-            if (at == region.gates.end()) continue;
-            const auto g = static_cast<std::size_t>(at - region.gates.begin());
-            const std::uint32_t flight =
-                gates_.flight(static_cast<std::size_t>(cellsBetween(t, b.board_.brickCell(brick))));
-            if (flight == Never) continue;
-            const std::int64_t tail = i + 1 == body.size() ? 0 : grown - 1 - static_cast<std::int64_t>(i);
-            std::uint32_t walk = Never;
-            for (std::uint32_t m = set; m != 0; m &= m - 1) {
-                const auto y = static_cast<std::size_t>(std::countr_zero(m));
-                walk = std::min(walk, sum(b.walks_[region.food[y]] >= Far ? Never : b.walks_[region.food[y]],
-                                          region.toGate[((set & ~(1u << y)) * gates + g) * n + y]));
-            }
-            best = std::min(best, entry(region, g, set, static_cast<std::uint64_t>(std::max<std::int64_t>(tail, 0)) + flight,
-                                        walkOf(gates_.brickWalk(brick)[head]), walk));
+    gates_.forEachShotFromBody(body, region.gates, [&](std::size_t i, std::size_t g, std::uint32_t flight) {
+        const std::int64_t tail = i + 1 == body.size() ? 0 : grown - 1 - static_cast<std::int64_t>(i);
+        std::uint32_t walk = Never;
+        for (std::uint32_t m = set; m != 0; m &= m - 1) {
+            const auto y = static_cast<std::size_t>(std::countr_zero(m));
+            walk = std::min(walk, sum(walkOf(b.walks_[region.food[y]]),
+                                      region.toGate[((set & ~(1u << y)) * gates + g) * n + y]));
         }
-    }
+        best = std::min(best, entry(region, g, set, static_cast<std::uint64_t>(std::max<std::int64_t>(tail, 0)) + flight,
+                                    walkOf(gates_.brickWalk(region.gates[g])[head]), walk));
+    });
     return best;
 }
 
