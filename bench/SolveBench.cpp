@@ -187,7 +187,7 @@ std::vector<SampledState> sampleStates(const std::string& bytes, const fast::Boa
     start.explored = [&](const fast::Moment& moment, const fast::ShotBook& book) {
         if (explored++ % stride != 0) return;
         SampledState kept{moment, {}};
-        for (const std::uint32_t entry : book.entries(moment.shots)) kept.shots.push_back(book.entry(entry));
+        for (const std::uint32_t entry : book.entries(moment.shots)) kept.shots.push_back(book.entryCopy(entry));
         sample.push_back(std::move(kept));
         if (sample.size() == 2 * Sample) {
             // Every other one goes, and from now on every other one comes.

@@ -35,7 +35,7 @@ void BrickFate::workOut(std::uint32_t number) {
     for (std::size_t r = 0; r < pattern_.classes(); ++r) {
         // One entry stands for every class alike, but the classes' windows differ.
         if (entries.size() > 1 || r == 0) {
-            Shots shots = book_.entry(entries.size() > 1 ? entries[r] : entries.front());
+            Shots shots = book_.entryCopy(entries.size() > 1 ? entries[r] : entries.front());
             for (std::size_t w = 0; w < standing.size(); ++w) standing[w] |= shots.bricks[w];
             fireballTicks_.assign(bricks, 0);
             for (std::size_t b = 0; b < bricks; ++b)

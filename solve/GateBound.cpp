@@ -73,11 +73,13 @@ int GateBound::regionsOf(std::uint32_t shots) {
     const std::size_t words = wordsFor(board_.brickCount());
     std::vector<std::uint64_t> gates(words, 0), aimed(words, 0);
     for (const std::uint32_t entry : book_.entries(shots)) {
-        const Shots& at = book_.entry(entry);
+        const ShotsView at = book_.entry(entry);
         for (std::size_t w = 0; w < words; ++w) gates[w] |= at.bricks[w];
-        for (const Fireball& ball : at.fireballs)
+        for (const std::uint16_t packed : at.fireballs) {
+            const Fireball ball = unpackFireball(packed);
             for (const std::uint16_t brick : lines_.ahead(ball.cell, ball.direction))
                 aimed[brick / 64] |= std::uint64_t{1} << (brick % 64);
+        }
     }
     bool any = false;
     for (std::size_t w = 0; w < words; ++w) {

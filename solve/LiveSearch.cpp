@@ -84,7 +84,7 @@ struct AfterFirst {
     fast::Moment moment(fast::ShotBook& book) const {
         fast::Moment moment = fast::momentAtStart(*board);
         if (board->brickCount() == 0) return moment;
-        fast::Shots shots = book.entry(book.entries(0).front());
+        fast::Shots shots = book.entryCopy(book.entries(0).front());
         shots.fireballs = fireballs;
         const std::uint32_t liveEntry = book.numberOfEntry(shots);
         fast::Shots none;

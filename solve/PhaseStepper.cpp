@@ -22,7 +22,7 @@ void PhaseStepper::set(const Moment& moment) {
     standing_.assign(wordsFor(board_.brickCount()), 0);
     flying_ = false;
     for (const std::uint32_t entry : entries_) {
-        const Shots& shots = book_.entry(entry);
+        const ShotsView shots = book_.entry(entry);
         for (std::size_t w = 0; w < standing_.size(); ++w) standing_[w] |= shots.bricks[w];
         flying_ = flying_ || !shots.fireballs.empty();
     }
@@ -41,7 +41,7 @@ int PhaseStepper::volley(bool& capped) const {
 }
 
 std::uint32_t PhaseStepper::stepShots(std::uint32_t entry, int fires, std::int64_t ticks) {
-    flown_ = book_.entry(entry);
+    book_.copyEntry(entry, flown_);
     for (int i = 0; i < fires; ++i) flown_.fireballs.push_back(launch_);
     for (std::int64_t t = 0; t < ticks && !flown_.fireballs.empty(); ++t)
         fireballTick(board_, flown_.fireballs, flown_.bricks.data());
@@ -79,7 +79,7 @@ void PhaseStepper::fire(int fires) {
         if (found == stepped_.end()) {
             stepped_.push_back({entry, ticks, stepShots(entry, fires, ticks)});
             found = stepped_.end() - 1;
-            const Shots& after = book_.entry(found->result);
+            const ShotsView after = book_.entry(found->result);
             for (std::size_t w = 0; w < after_.size(); ++w) after_[w] |= after.bricks[w];
         }
         nextEntries_[pattern_.next(r)] = found->result;

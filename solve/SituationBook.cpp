@@ -29,12 +29,12 @@ std::uint32_t SituationBook::number(std::size_t length, std::int32_t growth, std
         const std::uint32_t held = slots_[slot];
         if (held == 0) {
             const auto fresh = static_cast<std::uint32_t>(count_++);
-            keys_.insert(keys_.end(), key_.begin(), key_.end());
+            keys_.appendRun(key_.data(), keyWords_);
             slots_[slot] = fresh + 1;
             if (4 * count_ > 3 * slots_.size()) grow();
             return fresh;
         }
-        if (std::equal(key_.begin(), key_.end(), keys_.begin() + static_cast<std::ptrdiff_t>((held - 1) * keyWords_)))
+        if (std::equal(key_.begin(), key_.end(), key(held - 1)))
             return held - 1;
     }
 }
@@ -57,7 +57,7 @@ void SituationBook::grow() {
     std::vector<std::uint32_t> slots(slots_.size() * 2, 0);
     const std::size_t mask = slots.size() - 1;
     for (std::size_t n = 0; n < count_; ++n) {
-        std::size_t slot = hash(&keys_[n * keyWords_]) & mask;
+        std::size_t slot = hash(key(static_cast<std::uint32_t>(n))) & mask;
         while (slots[slot] != 0) slot = (slot + 1) & mask;
         slots[slot] = static_cast<std::uint32_t>(n + 1);
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "solve/BlockList.h"
 #include "solve/PackedState.h"
 
 // What a state of the search holds besides its body, numbered once: the
@@ -22,33 +23,28 @@ public:
     // The number after a movement tick from `from`, whose number is `current`, that left `shots`.
     std::uint32_t after(std::uint32_t current, const Moment& from, const TickResult& tick, std::uint32_t shots);
 
-    std::size_t length(std::uint32_t number) const {
-        return (keys_[static_cast<std::size_t>(number) * keyWords_] >> 32) & 0xFFFF;
-    }
-    std::int32_t growth(std::uint32_t number) const {
-        return static_cast<std::int32_t>(keys_[static_cast<std::size_t>(number) * keyWords_] >> 48);
-    }
-    std::uint32_t shots(std::uint32_t number) const {
-        return static_cast<std::uint32_t>(keys_[static_cast<std::size_t>(number) * keyWords_]);
-    }
-    const std::uint64_t* food(std::uint32_t number) const {
-        return &keys_[static_cast<std::size_t>(number) * keyWords_ + 1];
-    }
+    std::size_t length(std::uint32_t number) const { return (key(number)[0] >> 32) & 0xFFFF; }
+    std::int32_t growth(std::uint32_t number) const { return static_cast<std::int32_t>(key(number)[0] >> 48); }
+    std::uint32_t shots(std::uint32_t number) const { return static_cast<std::uint32_t>(key(number)[0]); }
+    const std::uint64_t* food(std::uint32_t number) const { return key(number) + 1; }
 
     std::size_t foodWords() const { return keyWords_ - 1; }
     std::size_t size() const { return count_; }
-    std::size_t memoryBytes() const {
-        return keys_.capacity() * sizeof(std::uint64_t) + slots_.size() * sizeof(std::uint32_t);
-    }
+    std::size_t memoryBytes() const { return keys_.memoryBytes() + slots_.size() * sizeof(std::uint32_t); }
 
 private:
+    // Each key is a run of keyWords_ words, as many to a block of the list as fit.
+    const std::uint64_t* key(std::uint32_t number) const {
+        const std::size_t perBlock = BlockList<std::uint64_t>::PerBlock / keyWords_;
+        return keys_.run(number / perBlock * BlockList<std::uint64_t>::PerBlock + number % perBlock * keyWords_);
+    }
     std::uint64_t hash(const std::uint64_t* key) const;
     void grow();
 
     std::int32_t winLength_ = 0;
     std::size_t keyWords_ = 1;  // the shots, length and growth in one word (32, 16, 16 bits); then the food
     std::size_t count_ = 0;
-    std::vector<std::uint64_t> keys_;
+    BlockList<std::uint64_t> keys_;
     std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(256, 0);  // number + 1; 0 free
     std::vector<std::uint64_t> key_;                                          // scratch
     std::vector<std::uint64_t> food_;

@@ -151,7 +151,7 @@ void playOne(std::uint64_t seed, int& won, int& died, int& splitDeaths, int& fir
             for (std::size_t i = 0; i < real.food().size(); ++i)
                 ASSERT_EQ(real.game().field().contains(real.food()[i]), fast::testBit(next.food.data(), i))
                     << "seed " << seed << ", tick " << tick + 1 << ", food " << i;
-            const fast::Shots& shots = book.entry(entries.size() == 1 ? entries[0] : entries[g.phaseClass]);
+            const fast::Shots shots = book.entryCopy(entries.size() == 1 ? entries[0] : entries[g.phaseClass]);
             for (std::size_t i = 0; i < real.bricks().size(); ++i)
                 ASSERT_EQ(real.standing(real.bricks()[i], Kind::Brick), fast::testBit(shots.bricks.data(), i))
                     << "seed " << seed << ", tick " << tick + 1 << ", brick " << i << ", class " << g.phaseClass;
