@@ -17,11 +17,12 @@
 // With parts of names, only the cases whose names hold one of them run.
 //
 // `seen` counts every state met, the quick searches' and the planner's too;
-// `stored` the most states the shortest search held at once. `B/state` is what
-// the tables that hold them took at most (the store and its index, the open
-// list, the books of shots and situations) a stored state; `bound MB` the
-// bound's tables, which depend on the field (its food, bricks and gates), not
-// on how many states were met.
+// `stored` the most states the shortest search held at once. When the tables
+// that hold states took the most, `B/state` is what the states' own took (their
+// records, ways and index, and the open list) for each state held then, and
+// `books` what the books of shots and situations took, for each of the same;
+// `bound MB` the bound's tables, which depend on the field (its food, bricks and
+// gates), not on how many states were met.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -145,6 +146,10 @@ struct Run {
     std::uint64_t kept = 0;
 };
 
+double perState(std::uint64_t bytes, std::uint64_t states) {
+    return states > 0 ? static_cast<double>(bytes) / static_cast<double>(states) : 0.0;
+}
+
 Run runNew(const Case& c) {
     const double before = processorSeconds();
     const SolveResult result = solveField(c.bytes, c.options);
@@ -153,12 +158,11 @@ Run runNew(const Case& c) {
     getrusage(RUSAGE_SELF, &usage);
     const double perSecond = seconds > 0 ? static_cast<double>(result.statesExplored) / seconds : 0.0;
     std::printf(
-        "| %-24s | %-13s | %5lld | %9llu | %9llu | %8.1f | %10.0f | %9llu | %6.1f | %8.1f | %7.1f |",
+        "| %-24s | %-13s | %5lld | %9llu | %9llu | %8.1f | %10.0f | %9llu | %7.1f | %6.1f | %8.1f | %7.1f |",
         c.name.c_str(), verdictWord(result), static_cast<long long>(result.ticks),
         static_cast<unsigned long long>(result.statesExplored), static_cast<unsigned long long>(result.statesSeen),
         seconds * 1000, perSecond, static_cast<unsigned long long>(result.storedStates),
-        result.storedStates > 0 ? static_cast<double>(result.stateBytes) / static_cast<double>(result.storedStates)
-                                : 0.0,
+        perState(result.stateBytes - result.bookBytes, result.statesAtPeak), perState(result.bookBytes, result.statesAtPeak),
         static_cast<double>(result.boundBytes) / (1 << 20), static_cast<double>(usage.ru_maxrss) / 1024.0);
     std::fflush(stdout);
     return {seconds, perSecond};
@@ -433,8 +437,8 @@ int main(int argc, char* argv[]) {
     std::printf("load average at the start: %s\n", loadAverage().c_str());
     std::printf(
         "| field                    | answer        | ticks |  explored |      seen |       ms |   states/s |    stored "
-        "| B/state | bound MB | peak MB | sample | fast exp/s |  old exp/s | ratio |\n");
-    std::printf("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+        "| B/state |  books | bound MB | peak MB | sample | fast exp/s |  old exp/s | ratio |\n");
+    std::printf("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     std::vector<double> libraryTimes;
     for (std::size_t i = 0; i < cases.size(); ++i) {
         if (!only.empty() && std::none_of(only.begin(), only.end(), [&](const std::string& part) {

@@ -110,6 +110,39 @@ void PackedLayout::packStep(const Moment& from, std::uint8_t heading, Cell head,
     finish(out);
 }
 
+std::uint64_t PackedLayout::stepOf(const std::uint8_t* record) const {
+    const std::size_t count = (bytes_ + 7) / 8;
+    std::uint64_t* words = scratch_.data();
+    for (std::size_t w = 0; w < count; ++w) std::memcpy(&words[w], record + 8 * w, 8);
+    if (bytes_ % 8 != 0) words[count - 1] &= (std::uint64_t{1} << (8 * (bytes_ % 8))) - 1;
+    const std::uint64_t situation = situationBits_ > 0 ? get(words, linkBits_ + HeadBits, situationBits_) : 0;
+    return (words[0] & 3u) | (situation << 2);
+}
+
+void PackedLayout::followStep(const std::uint8_t* from, std::uint64_t step, std::size_t length,
+                              std::uint8_t* out) const {
+    std::uint64_t* words = scratch_.data();
+    const std::size_t count = (bytes_ + 7) / 8;
+    for (std::size_t w = 0; w < count; ++w) std::memcpy(&words[w], from + 8 * w, 8);
+    if (bytes_ % 8 != 0) words[count - 1] &= (std::uint64_t{1} << (8 * (bytes_ % 8))) - 1;
+    const auto heading = static_cast<std::uint8_t>(step & 3u);
+    const auto head = static_cast<Cell>(get(words, linkBits_, HeadBits) + CellStep[heading]);
+    // The links move one on, the new step first; the worm's length says how many are kept.
+    const std::size_t linkBits = 2 * (length - 1);
+    const std::size_t linkWords = (linkBits + 63) / 64;
+    std::uint64_t carry = heading;
+    for (std::size_t w = 0; w < linkWords; ++w) {
+        const std::uint64_t word = words[w];
+        words[w] = (word << 2) | carry;
+        carry = word >> 62;
+    }
+    if (linkBits % 64 != 0) words[linkWords - 1] &= (std::uint64_t{1} << (linkBits % 64)) - 1;
+    for (std::size_t w = linkWords; w < words_; ++w) words[w] = 0;
+    put(words, linkBits_, HeadBits, head);
+    if (situationBits_ > 0) put(words, linkBits_ + HeadBits, situationBits_, step >> 2);
+    finish(out);
+}
+
 std::uint32_t PackedLayout::unpack(const std::uint8_t* in, const SituationBook& situations, Moment& moment) const {
     std::uint64_t* words = scratch_.data();
     const std::size_t count = (bytes_ + 7) / 8;

@@ -53,6 +53,13 @@ public:
     // The hash of a record packed so (StateStore::hash of its bytes), a word at a time.
     std::uint64_t hash(const std::uint8_t* packed) const;
 
+    // What a record adds to the one a tick before it: the heading of the head's
+    // last step in the low two bits, the situation above them. From that and the
+    // record before, `followStep` writes the record again (paddedBytes), the worm
+    // `length` long; `from` and `out` may be the same.
+    std::uint64_t stepOf(const std::uint8_t* record) const;
+    void followStep(const std::uint8_t* from, std::uint64_t step, std::size_t length, std::uint8_t* out) const;
+
 private:
     void finish(std::uint8_t* out) const;
 

@@ -92,6 +92,8 @@ private:
     std::uint64_t seen_ = 0;
     std::uint64_t peak_ = 0;
     std::uint64_t peakStates_ = 0;
+    std::uint64_t statesAtPeak_ = 0;
+    std::uint64_t booksAtPeak_ = 0;
     std::uint64_t peakBound_ = 0;
 
     // Scratch.
@@ -111,12 +113,16 @@ private:
 };
 
 SearchAnswer::Stop Search::checkBudget(const StateStore& store, const OpenList& open) {
-    const std::uint64_t states =
-        store.memoryBytes() + open.memoryBytes() + book_.memoryBytes() + situations_.memoryBytes();
+    const std::uint64_t books = book_.memoryBytes() + situations_.memoryBytes();
+    const std::uint64_t states = store.memoryBytes() + open.memoryBytes() + books;
     const std::uint64_t bound = bound_.memoryBytes();
     const std::uint64_t bytes = states + bound;
     peak_ = std::max(peak_, bytes);
-    peakStates_ = std::max(peakStates_, states);
+    if (states > peakStates_) {
+        peakStates_ = states;
+        statesAtPeak_ = store.size();
+        booksAtPeak_ = books;
+    }
     peakBound_ = std::max(peakBound_, bound);
     if (budget_.stop.stop_requested()) return SearchAnswer::Stop::Cancelled;
     if (Clock::now() >= budget_.deadline) return SearchAnswer::Stop::Time;
@@ -128,13 +134,10 @@ SearchAnswer::Stop Search::checkBudget(const StateStore& store, const OpenList& 
 }
 
 void Search::widen(StateStore& store) {
-    const PackedLayout wider(layout_.longest(), layout_.situationBits() + MoreSituationBits);
-    Moment moment;
-    store.rewrite(wider.bytes(), [&](const std::uint8_t* in, std::uint8_t* out) {
-        const std::uint32_t situation = layout_.unpack(in, situations_, moment);
-        wider.pack(moment, situation, out);
-    });
-    layout_ = wider;
+    // The situation's field is the last of a record: wider, it holds the same number,
+    // the words of each record as they were. The store reads the layout as it is.
+    layout_ = PackedLayout(layout_.longest(), layout_.situationBits() + MoreSituationBits);
+    store.widen(layout_.bytes());
     packed_.resize(layout_.paddedBytes());
 }
 
@@ -198,7 +201,8 @@ bool Search::won(const StateStore& store, std::uint32_t state, Move last) {
 }
 
 Search::PassEnd Search::pass(Pass kind, std::uint64_t stateBudget) {
-    StateStore store(layout_.bytes());
+    StateStore store = layout_.bytes() > budget_.mostWholeRecordBytes ? StateStore(layout_, situations_)
+                                                                      : StateStore(layout_.bytes());
     OpenList open;
     packed_.resize(layout_.paddedBytes());
     const std::uint32_t weight = kind == Pass::Quick ? QuickWeight : 1;
@@ -360,6 +364,8 @@ SearchAnswer Search::run(const std::optional<KnownRoute>& known) {
     answer.statesSeen = seen_;
     answer.peakBytes = peak_;
     answer.peakStateBytes = peakStates_;
+    answer.statesAtPeak = statesAtPeak_;
+    answer.bookBytesAtPeak = booksAtPeak_;
     answer.peakBoundBytes = peakBound_;
     if (best_) {
         answer.end = SearchAnswer::End::Won;

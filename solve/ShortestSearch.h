@@ -32,6 +32,9 @@ struct SearchBudget {
     std::uint64_t memoryBytes = std::uint64_t{400} << 20;
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
     std::stop_token stop;
+    // States whose records are wider than this are kept as steps from the state
+    // before (StateStore): a third of the bytes, for some of the speed.
+    std::size_t mostWholeRecordBytes = 9;
 };
 
 struct SearchAnswer {
@@ -53,6 +56,11 @@ struct SearchAnswer {
     // depend on the field rather than on how many states were met.
     std::uint64_t peakStateBytes = 0;
     std::uint64_t peakBoundBytes = 0;
+    // At the peak of the tables that hold states: the states the store held, and
+    // what of those bytes the books of shots and situations took (the rest is
+    // the states' own: their records, ways, index and the open list).
+    std::uint64_t statesAtPeak = 0;
+    std::uint64_t bookBytesAtPeak = 0;
 };
 
 // A route already known to win at every phase, and the tick at which it wins.

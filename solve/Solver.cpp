@@ -140,6 +140,7 @@ SolveResult solved(std::string bytes, const SolveOptions& options, Clock::time_p
     budget.memoryBytes = options.memoryBudget;
     budget.deadline = started + options.timeLimit;
     budget.stop = options.stop;
+    budget.mostWholeRecordBytes = options.mostWholeRecordBytes;
     SearchAnswer answer;
     if (budget.states > 0) {
         answer = fast::searchShortest(bytes, *board, interval, budget, known);
@@ -158,6 +159,8 @@ SolveResult solved(std::string bytes, const SolveOptions& options, Clock::time_p
     result.stateBytes = answer.peakStateBytes;
     result.boundBytes = answer.peakBoundBytes;
     result.storedStates = answer.statesSeen;
+    result.statesAtPeak = answer.statesAtPeak;
+    result.bookBytes = answer.bookBytesAtPeak;
     switch (answer.end) {
         case SearchAnswer::End::Won: {
             result.verdict = SolveVerdict::Won;

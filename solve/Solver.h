@@ -51,6 +51,9 @@ struct SolveOptions {
     // What its tables may take.
     std::uint64_t memoryBudget = std::uint64_t{400} << 20;
     std::stop_token stop;
+    // States of long worms are kept as steps from the state before: records of
+    // more bytes than this. Fewer bytes a state, a little more time.
+    std::size_t mostWholeRecordBytes = 9;
 };
 
 struct SolveResult {
@@ -68,6 +71,10 @@ struct SolveResult {
     std::uint64_t stateBytes = 0;      // of that, the tables that hold states
     std::uint64_t boundBytes = 0;      // and the bound's tables, which depend on the field
     std::uint64_t storedStates = 0;    // the most states the shortest search held at once
+    // When the tables that hold states took the most: the states held then, and
+    // what the books of shots and situations took of stateBytes.
+    std::uint64_t statesAtPeak = 0;
+    std::uint64_t bookBytes = 0;
     std::chrono::microseconds elapsed{0};
 };
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "solve/PackedState.h"
+#include "solve/SituationBook.h"
+
 namespace kiemurala::fast {
 
 namespace {
@@ -38,9 +41,66 @@ StateStore::StateStore(std::size_t recordBytes) : recordBytes_(recordBytes) {
     clearIndex();
 }
 
+StateStore::StateStore(const PackedLayout& layout, const SituationBook& situations)
+    : recordBytes_(layout.bytes()), waySize_(2), layout_(&layout), situations_(&situations) {
+    clearIndex();
+}
+
 StateStore::~StateStore() = default;
 
+const std::uint8_t* StateStore::followed(std::uint32_t state) const {
+    way_.clear();
+    std::uint32_t at = state;
+    while ((stepWord(at) & 3u) != 0) {
+        way_.push_back(at);
+        at = parent(at);
+    }
+    followed_.resize(layout_->paddedBytes() + 8);
+    std::memcpy(followed_.data(), whole(stepWord(at) >> 2), recordBytes_);
+    std::memset(followed_.data() + recordBytes_, 0, followed_.size() - recordBytes_);
+    for (auto back = way_.rbegin(); back != way_.rend(); ++back) {
+        const std::uint64_t step = stepWord(*back) >> 2;
+        layout_->followStep(followed_.data(), step, situations_->length(static_cast<std::uint32_t>(step >> 2)),
+                            followed_.data());
+    }
+    return followed_.data();
+}
+
+void StateStore::askForWays(const std::vector<std::uint32_t>& slots) {
+    // A step back of every way at a time, so that the memory is waited for once a step, not once a state.
+    std::vector<std::uint32_t>& walking = way_;
+    walking.clear();
+    for (const std::uint32_t slot : slots) {
+        const std::uint32_t state = (slot & NumberMask) - 1;
+        walking.push_back(state);
+        __builtin_prefetch(&ways_[state / PerBlock][(state % PerBlock) * 2]);
+    }
+    for (std::uint32_t step = 0; step < StepsPerWhole && !walking.empty(); ++step) {
+        std::size_t kept = 0;
+        for (const std::uint32_t state : walking) {
+            const std::uint32_t word = stepWord(state);
+            if ((word & 3u) == 0) {
+                __builtin_prefetch(whole(word >> 2));
+                continue;
+            }
+            const std::uint32_t before = parent(state);
+            __builtin_prefetch(&ways_[before / PerBlock][(before % PerBlock) * 2]);
+            walking[kept++] = before;
+        }
+        walking.resize(kept);
+    }
+}
+
+bool StateStore::holds(std::uint32_t state, const std::uint8_t* bytes, std::uint64_t step) const {
+    const std::uint32_t word = stepWord(state);
+    if ((word & 3u) == 0) return sameRecord(whole(word >> 2), bytes, recordBytes_);
+    // Most states met by the same index slot differ in their last step or situation already.
+    return (word >> 2) == step && sameRecord(followed(state), bytes, recordBytes_);
+}
+
 std::uint64_t StateStore::hashWords(const std::uint64_t* words, std::size_t count) {
+    // Zero words at the end do not count: a record made wider keeps its hash.
+    while (count > 0 && words[count - 1] == 0) --count;
     std::uint64_t h = 0x243F6A8885A308D3ull ^ count;
     for (std::size_t w = 0; w < count; ++w) {
         h = (h ^ words[w]) * 0x9E3779B97F4A7C15ull;
@@ -114,6 +174,7 @@ void StateStore::place(std::size_t home, std::uint32_t slot) {
 std::pair<std::uint32_t, bool> StateStore::find(const std::uint8_t* bytes, std::uint64_t hash) {
     lastHash_ = hash;
     const std::uint32_t tag = tagOf(hash);
+    const std::uint64_t step = keepsSteps() ? layout_->stepOf(bytes) : 0;
     auto look = [&](const std::uint32_t* slots, std::size_t count, bool& end) -> std::uint32_t {
         for (std::size_t i = 0; i < count; ++i) {
             const std::uint32_t held = slots[i];
@@ -123,7 +184,8 @@ std::pair<std::uint32_t, bool> StateStore::find(const std::uint8_t* bytes, std::
             }
             if ((held & ~NumberMask) != tag) continue;
             const std::uint32_t state = (held & NumberMask) - 1;
-            if (sameRecord(this->bytes(state), bytes, recordBytes_)) return state;
+            if (keepsSteps() ? holds(state, bytes, step) : sameRecord(this->bytes(state), bytes, recordBytes_))
+                return state;
         }
         return NoParent;
     };
@@ -143,20 +205,41 @@ void StateStore::prefetchRecord(std::uint64_t hash) const {
     const std::uint32_t tag = tagOf(hash);
     for (const std::uint32_t held : bucket(home(hash))->slots) {
         if (held == 0) return;
-        if ((held & ~NumberMask) == tag) __builtin_prefetch(bytes((held & NumberMask) - 1));
+        if ((held & ~NumberMask) != tag) continue;
+        const std::uint32_t state = (held & NumberMask) - 1;
+        if (keepsSteps())
+            __builtin_prefetch(&ways_[state / PerBlock][(state % PerBlock) * 2]);
+        else
+            __builtin_prefetch(bytes(state));
     }
+}
+
+void StateStore::addBlocks() {
+    // A word more at the end of a block of records,
+    // so that a record can be read a whole word at a time (PackedLayout::unpack).
+    if (!keepsSteps()) blocks_.emplace_back(new std::uint8_t[PerBlock * recordBytes_ + 8]());
+    ways_.emplace_back(new std::uint32_t[PerBlock * waySize_]);
+    marks_.emplace_back(new std::uint8_t[PerBlock]);
 }
 
 std::uint32_t StateStore::add(const std::uint8_t* bytes, std::uint32_t parent, std::uint32_t ticks) {
     const auto state = static_cast<std::uint32_t>(size_);
-    if (size_ % PerBlock == 0) {
-        // A word more at the end,
-        // so that a record can be read a whole word at a time (PackedLayout::unpack).
-        blocks_.emplace_back(new std::uint8_t[PerBlock * recordBytes_ + 8]());
-        ways_.emplace_back(new std::uint32_t[PerBlock]);
-        marks_.emplace_back(new std::uint8_t[PerBlock]);
+    if (size_ % PerBlock == 0) addBlocks();
+    if (keepsSteps()) {
+        const std::uint32_t distance = parent == NoParent ? 0 : ((stepWord(parent) & 3u) + 1) % StepsPerWhole;
+        const std::uint64_t step = layout_->stepOf(bytes);
+        std::uint32_t word = 0;
+        if (distance == 0 || step >> 30 != 0) {
+            if (wholeCount_ % PerBlock == 0) wholes_.emplace_back(new std::uint8_t[PerBlock * recordBytes_ + 8]());
+            std::memcpy(wholes_.back().get() + (wholeCount_ % PerBlock) * recordBytes_, bytes, recordBytes_);
+            word = static_cast<std::uint32_t>(wholeCount_++ << 2);
+        } else {
+            word = static_cast<std::uint32_t>(step << 2) | distance;
+        }
+        ways_[state / PerBlock][(state % PerBlock) * 2 + 1] = word;
+    } else {
+        std::memcpy(blocks_.back().get() + (size_ % PerBlock) * recordBytes_, bytes, recordBytes_);
     }
-    std::memcpy(blocks_.back().get() + (size_ % PerBlock) * recordBytes_, bytes, recordBytes_);
     ++size_;
     marks_[state / PerBlock][state % PerBlock] = 0;
     reroute(state, parent, ticks);
@@ -195,40 +278,25 @@ void StateStore::splitSome(std::size_t buckets) {
             split_ = 0;
         }
     }
-    for (const std::uint32_t slot : held) __builtin_prefetch(bytes((slot & NumberMask) - 1));
+    if (keepsSteps())
+        askForWays(held);
+    else
+        for (const std::uint32_t slot : held) __builtin_prefetch(bytes((slot & NumberMask) - 1));
     for (const std::uint32_t slot : held) place(home(hash(bytes((slot & NumberMask) - 1), recordBytes_)), slot);
 }
 
-void StateStore::rewrite(std::size_t recordBytes,
-                         const std::function<void(const std::uint8_t*, std::uint8_t*)>& convert) {
+void StateStore::widen(std::size_t recordBytes) {
     // A block at a time, so that the old records and the new take no more than a block more together.
-    for (std::size_t b = 0; b < blocks_.size(); ++b) {
+    std::vector<std::unique_ptr<std::uint8_t[]>>& records = keepsSteps() ? wholes_ : blocks_;
+    const std::size_t count = keepsSteps() ? wholeCount_ : size_;
+    for (std::size_t b = 0; b < records.size(); ++b) {
         std::unique_ptr<std::uint8_t[]> block(new std::uint8_t[PerBlock * recordBytes + 8]());
-        const std::size_t held = std::min(PerBlock, size_ - b * PerBlock);
+        const std::size_t held = std::min(PerBlock, count - b * PerBlock);
         for (std::size_t i = 0; i < held; ++i)
-            convert(blocks_[b].get() + i * recordBytes_, block.get() + i * recordBytes);
-        blocks_[b] = std::move(block);
+            std::memcpy(block.get() + i * recordBytes, records[b].get() + i * recordBytes_, recordBytes_);
+        records[b] = std::move(block);
     }
     recordBytes_ = recordBytes;
-    // The index again, as large as it was.
-    const std::size_t buckets = bucketCount_;
-    clearIndex();
-    while (bucketCount_ < buckets) {
-        const std::size_t round = FirstBuckets << level_;
-        if ((round + split_) / BucketsPerChunk >= buckets_.size()) {
-            buckets_.emplace_back(new Bucket[BucketsPerChunk]);
-            std::memset(buckets_.back().get(), 0, BucketsPerChunk * sizeof(Bucket));
-        }
-        ++bucketCount_;
-        if (++split_ == round) {
-            ++level_;
-            split_ = 0;
-        }
-    }
-    for (std::uint32_t state = 0; state < size_; ++state) {
-        const std::uint64_t h = hash(bytes(state), recordBytes_);
-        place(home(h), tagOf(h) | (state + 1));
-    }
 }
 
 void StateStore::setExpanded(std::uint32_t state, bool on) {
@@ -237,18 +305,20 @@ void StateStore::setExpanded(std::uint32_t state, bool on) {
 }
 
 void StateStore::reroute(std::uint32_t state, std::uint32_t parent, std::uint32_t ticks) {
-    ways_[state / PerBlock][state % PerBlock] = (parent & NoParent) | (ticks << NumberBits);
+    ways_[state / PerBlock][(state % PerBlock) * waySize_] = (parent & NoParent) | (ticks << NumberBits);
     std::uint8_t& mark = marks_[state / PerBlock][state % PerBlock];
     mark = static_cast<std::uint8_t>((mark & Expanded) | ((ticks >> (32 - NumberBits)) & 0x7Fu));
 }
 
 std::size_t StateStore::memoryBytes() const {
-    const std::size_t records = blocks_.size() * PerBlock * (recordBytes_ + sizeof(std::uint32_t) + 1);
-    return records + buckets_.size() * BucketsPerChunk * sizeof(Bucket) + spares_.size() * BucketsPerChunk * sizeof(Spare);
+    const std::size_t ways = ways_.size() * PerBlock * (waySize_ * sizeof(std::uint32_t) + 1);
+    const std::size_t records = (blocks_.size() + wholes_.size()) * PerBlock * recordBytes_;
+    return ways + records + buckets_.size() * BucketsPerChunk * sizeof(Bucket) +
+           spares_.size() * BucketsPerChunk * sizeof(Spare);
 }
 
 std::size_t StateStore::growthBytes() const {
-    return PerBlock * (recordBytes_ + sizeof(std::uint32_t) + 1) + BucketsPerChunk * sizeof(Bucket);
+    return PerBlock * (recordBytes_ + waySize_ * sizeof(std::uint32_t) + 1) + BucketsPerChunk * sizeof(Bucket);
 }
 
 }  // namespace kiemurala::fast

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -16,7 +15,19 @@
 // its hash) and a chain of small spares for more, that split one at a time as
 // the store grows (linear hashing), so that the index stays about as full all
 // along instead of doubling.
+//
+// Wide records (long worms) can be kept as steps instead: a state keeps only
+// what its record adds to the record of the state it was first reached from
+// (the heading of the head's last step and its situation, four bytes with the
+// distance below), and every fourth state along such a way keeps its whole
+// record. A record is then written again from the nearest whole one before
+// it, following the ways back, which a shorter way found later may only
+// shorten or lengthen, never break: any state a way comes from leads to it by
+// the same step.
 namespace kiemurala::fast {
+
+class PackedLayout;
+class SituationBook;
 
 class StateStore {
 public:
@@ -28,11 +39,15 @@ public:
     static constexpr std::uint32_t MostTicks = (std::uint32_t{1} << 14) - 1;
 
     explicit StateStore(std::size_t recordBytes);
+    // Records kept as steps, as `layout` packs them; the situations give a worm's length.
+    // The store reads both as they are when it is asked: `layout` may be widened (see widen).
+    StateStore(const PackedLayout& layout, const SituationBook& situations);
     ~StateStore();
     StateStore(const StateStore&) = delete;
     StateStore& operator=(const StateStore&) = delete;
 
-    // The hash of a record: of its bytes read as little-endian words, the last one filled up with zeros.
+    // The hash of a record: of its bytes read as little-endian words, the last one
+    // filled up with zeros; zero words at the end are left out.
     static std::uint64_t hash(const std::uint8_t* bytes, std::size_t size);
     // The same of the words themselves.
     static std::uint64_t hashWords(const std::uint64_t* words, std::size_t count);
@@ -50,13 +65,16 @@ public:
 
     std::size_t size() const { return size_; }
     std::size_t recordBytes() const { return recordBytes_; }
-    // A record's bytes; a whole word may be read from where it ends.
+    bool keepsSteps() const { return layout_ != nullptr; }
+    // A record's bytes; a whole word may be read from where it ends. Of a store
+    // that keeps steps, they are written again, and last until the next call.
     const std::uint8_t* bytes(std::uint32_t state) const {
+        if (keepsSteps()) return followed(state);
         return blocks_[state / PerBlock].get() + static_cast<std::size_t>(state % PerBlock) * recordBytes_;
     }
-    std::uint32_t parent(std::uint32_t state) const { return ways_[state / PerBlock][state % PerBlock] & NoParent; }
+    std::uint32_t parent(std::uint32_t state) const { return way(state) & NoParent; }
     std::uint32_t ticks(std::uint32_t state) const {
-        return (ways_[state / PerBlock][state % PerBlock] >> NumberBits) |
+        return (way(state) >> NumberBits) |
                ((std::uint32_t{marks_[state / PerBlock][state % PerBlock]} & 0x7Fu) << (32 - NumberBits));
     }
     bool expanded(std::uint32_t state) const { return (marks_[state / PerBlock][state % PerBlock] & Expanded) != 0; }
@@ -64,9 +82,11 @@ public:
     // A shorter way to a state met before; its moves are to be tried again.
     void reroute(std::uint32_t state, std::uint32_t parent, std::uint32_t ticks);
 
-    // Every record rewritten to a new width, in its place: the numbers, ways and
-    // ticks stay. `convert` writes the new bytes of a record from the old ones.
-    void rewrite(std::size_t recordBytes, const std::function<void(const std::uint8_t*, std::uint8_t*)>& convert);
+    // Every record made wider, in its place, by zero bytes at its end (as a
+    // wider field of a record's last part leaves its value as it was): the
+    // numbers, ways and ticks stay, and so does the index, since zero words at
+    // the end of a record leave its hash as it was.
+    void widen(std::size_t recordBytes);
 
     // What the store takes now; and what more it takes for a moment when it next
     // grows (a block of records, a chunk of buckets).
@@ -101,6 +121,21 @@ private:
     Spare* spare(std::uint32_t overflow) const {
         return &spares_[(overflow - 1) / BucketsPerChunk][(overflow - 1) % BucketsPerChunk];
     }
+    // Steps: the low two bits are how far the state is from the state with a
+    // whole record on its first way (0: it is that state), the rest the number of
+    // its whole record, or what stepOf gives of its record.
+    static constexpr std::uint32_t StepsPerWhole = 4;
+    // A state's step lies beside its way, so that following a way back reads one place a state.
+    std::uint32_t stepWord(std::uint32_t state) const { return ways_[state / PerBlock][(state % PerBlock) * 2 + 1]; }
+    const std::uint8_t* whole(std::uint32_t number) const {
+        return wholes_[number / PerBlock].get() + static_cast<std::size_t>(number % PerBlock) * recordBytes_;
+    }
+    const std::uint8_t* followed(std::uint32_t state) const;
+    // Asks the memory for all that following these slots' states back reads.
+    void askForWays(const std::vector<std::uint32_t>& slots);
+    bool holds(std::uint32_t state, const std::uint8_t* bytes, std::uint64_t step) const;
+    void addBlocks();
+
     std::uint32_t newSpare();
     void place(std::size_t home, std::uint32_t slot);
     void splitSome(std::size_t buckets);
@@ -109,7 +144,10 @@ private:
     std::size_t recordBytes_ = 0;
     std::size_t size_ = 0;
     std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;
-    std::vector<std::unique_ptr<std::uint32_t[]>> ways_;  // the parent, and the ticks' low bits above it
+    std::uint32_t way(std::uint32_t state) const { return ways_[state / PerBlock][(state % PerBlock) * waySize_]; }
+    // The parent, and the ticks' low bits above it; then the step, for a store that keeps steps.
+    std::vector<std::unique_ptr<std::uint32_t[]>> ways_;
+    std::size_t waySize_ = 1;
     std::vector<std::unique_ptr<std::uint8_t[]>> marks_;  // the ticks' high bits, and whether expanded
     // The index: buckets in chunks that never move, and spare buckets for chains.
     std::vector<std::unique_ptr<Bucket[]>> buckets_;
@@ -122,6 +160,14 @@ private:
     std::vector<std::uint32_t> splitting_;  // scratch: the slots of the buckets being split
     // Where the last `find` looked, and the hash it took.
     std::uint64_t lastHash_ = 0;
+
+    // For records kept as steps.
+    const PackedLayout* layout_ = nullptr;
+    const SituationBook* situations_ = nullptr;
+    std::vector<std::unique_ptr<std::uint8_t[]>> wholes_;
+    std::size_t wholeCount_ = 0;
+    mutable std::vector<std::uint8_t> followed_;  // scratch: a record written again
+    mutable std::vector<std::uint32_t> way_;      // scratch: the states back to a whole record
 };
 
 }  // namespace kiemurala::fast

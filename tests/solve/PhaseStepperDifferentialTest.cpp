@@ -74,6 +74,8 @@ void playOne(std::uint64_t seed, int& won, int& died, int& splitDeaths, int& fir
     const fast::PackedLayout layout(
         std::max<std::size_t>(3, static_cast<std::size_t>(std::max(board->winLength() - 1, 2))), 24);
     std::vector<std::uint8_t> packed(layout.paddedBytes()), stepped(layout.paddedBytes());
+    const fast::PackedLayout wider(layout.longest(), 32);
+    std::vector<std::uint8_t> widened(wider.paddedBytes()), before(layout.paddedBytes()), followed(layout.paddedBytes());
     auto situationOf = [&](const Moment& m) {
         return situations.number(m.worm.body.size(), m.worm.growth, m.shots, m.food.data());
     };
@@ -85,6 +87,17 @@ void playOne(std::uint64_t seed, int& won, int& died, int& splitDeaths, int& fir
         // The hash of a packed record is the one the store works out from its bytes.
         layout.pack(moment, situationOf(moment), packed.data());
         ASSERT_EQ(layout.hash(packed.data()), fast::StateStore::hash(packed.data(), layout.bytes()));
+        // A wider field for the situation leaves the hash as it was; and the record
+        // follows from the one a tick before by what it adds to it.
+        wider.pack(moment, situationOf(moment), widened.data());
+        ASSERT_EQ(wider.hash(widened.data()), layout.hash(packed.data())) << "seed " << seed << ", tick " << tick;
+        if (tick > 0) {
+            layout.followStep(before.data(), layout.stepOf(packed.data()), moment.worm.body.size(), followed.data());
+            ASSERT_TRUE(std::equal(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(layout.bytes()),
+                                   followed.begin()))
+                << "seed " << seed << ", tick " << tick;
+        }
+        before = packed;
         Moment held;
         layout.unpack(packed.data(), situations, held);
         stepper.set(held);

@@ -156,6 +156,8 @@ TEST(ShortestRoute, IsTheFirstTickAtWhichAnyMoveWins) {
             if (first < 0) continue;
             SolveOptions options;
             options.timeLimit = std::chrono::minutes(10);
+            // Every other room with its states kept as steps from the state before.
+            if (i % 2 == 1) options.mostWholeRecordBytes = 0;
             const SolveResult result = solveField(bytes, options);
             if (first == 0) {
                 ++unwinnable;

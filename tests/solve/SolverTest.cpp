@@ -181,6 +181,21 @@ TEST(Solver, ProvesTheClosedRoomCannotBeWon) {
     EXPECT_GT(result.boundBytes, 0u);
     EXPECT_LE(result.searchBytes, result.stateBytes + result.boundBytes);
     EXPECT_GT(result.searchBytes, result.stateBytes);
+    // At that peak the store held the states of one search; the books are a part of the bytes.
+    EXPECT_GT(result.statesAtPeak, 0u);
+    EXPECT_LE(result.statesAtPeak, result.storedStates);
+    EXPECT_GT(result.bookBytes, 0u);
+    EXPECT_LT(result.bookBytes, result.stateBytes);
+
+    // Kept as steps from the state before, the same states are met, in fewer bytes each.
+    SolveOptions steps = options;
+    steps.mostWholeRecordBytes = 0;
+    const SolveResult stepped = solveField(closedRoom(), steps);
+    ASSERT_EQ(stepped.verdict, SolveVerdict::CannotBeWon) << stepped.reason;
+    EXPECT_EQ(stepped.statesExplored, result.statesExplored);
+    EXPECT_EQ(stepped.statesSeen, result.statesSeen);
+    EXPECT_EQ(stepped.statesAtPeak, result.statesAtPeak);
+    EXPECT_LT(stepped.stateBytes - stepped.bookBytes, result.stateBytes - result.bookBytes);
 }
 
 TEST(Solver, StopsWhenCancelledFromAnotherThread) {
