@@ -201,8 +201,11 @@ bool Search::won(const StateStore& store, std::uint32_t state, Move last) {
 }
 
 Search::PassEnd Search::pass(Pass kind, std::uint64_t stateBudget) {
-    StateStore store = layout_.bytes() > budget_.mostWholeRecordBytes ? StateStore(layout_, situations_)
-                                                                      : StateStore(layout_.bytes());
+    // Told by the width of a record once the search has met more situations than its first
+    // field can number, as every big search does.
+    const PackedLayout big(layout_.longest(), std::max(layout_.situationBits(), FirstSituationBits + MoreSituationBits));
+    StateStore store = big.bytes() > budget_.mostWholeRecordBytes ? StateStore(layout_, situations_)
+                                                                  : StateStore(layout_.bytes());
     OpenList open;
     packed_.resize(layout_.paddedBytes());
     const std::uint32_t weight = kind == Pass::Quick ? QuickWeight : 1;

@@ -17,13 +17,13 @@
 // along instead of doubling.
 //
 // Wide records (long worms) can be kept as steps instead: a state keeps only
-// what its record adds to the record of the state it was first reached from
-// (the heading of the head's last step and its situation, four bytes with the
-// distance below), and every fourth state along such a way keeps its whole
-// record. A record is then written again from the nearest whole one before
-// it, following the ways back, which a shorter way found later may only
-// shorten or lengthen, never break: any state a way comes from leads to it by
-// the same step.
+// what its record adds to the record of the state its way comes from (the
+// heading of the head's last step and its situation: four bytes, beside its
+// way), and every fourth state along the way it was first reached by keeps its
+// whole record. A record is written again from the nearest whole one before
+// it by following the ways back. A shorter way found later changes which
+// states that passes, never the record: any state a way comes from leads to
+// it by the same step.
 namespace kiemurala::fast {
 
 class PackedLayout;
