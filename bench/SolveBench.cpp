@@ -423,6 +423,16 @@ int main(int argc, char* argv[]) {
     for (const char* name : {"esimerkki-alkukentta", "esimerkki-puutarha"})
         cases.push_back({name, readWhole(library + name + ".kmu"), {}});
     cases.push_back({"closed room, 39 cells", closedRoom(), {}});
+    // The same searches with their records kept the other way, within a budget of states
+    // that makes them alike: what keeping steps from the state before costs in time.
+    SolveOptions steps;
+    steps.mostWholeRecordBytes = 0;
+    cases.push_back({"closed room, as steps", closedRoom(), steps, false});
+    SolveOptions million;
+    million.stateBudget = 1'000'000;
+    cases.push_back({"starting field 40, 1M states", startingField(40), million, false});
+    million.mostWholeRecordBytes = 64;
+    cases.push_back({"starting field 40, 1M, whole", startingField(40), million, false});
     for (int winLength = 20; winLength <= 45; ++winLength)
         cases.push_back({"starting field, " + std::to_string(winLength), startingField(winLength), {}});
     if (full) {

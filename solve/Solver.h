@@ -43,8 +43,9 @@ enum class SolveStop { None, TimeLimit, StateBudget, MemoryBudget, Cancelled, Un
 
 struct SolveOptions {
     // The work budget: distinct states the search may remember. The answer
-    // within it does not depend on the machine. A state takes some 20 to 30
-    // bytes, so the memory budget below holds about this many.
+    // within it does not depend on the machine. A state takes some 19 to 24
+    // bytes of its own, and the books of what states differ by (the shots in
+    // flight, the food eaten) a few more, so the memory budget below holds about this many.
     std::uint64_t stateBudget = 16'000'000;
     // The outer bound in time.
     std::chrono::milliseconds timeLimit{10'000};
