@@ -36,6 +36,9 @@ public:
         return start;
     }
 
+    // The next value appended starts a block.
+    void startBlock() { size_ = (size_ + PerBlock - 1) / PerBlock * PerBlock; }
+
     std::size_t memoryBytes() const { return blocks_.size() * PerBlock * sizeof(T) + blocks_.capacity() * sizeof(void*); }
 
 private:

@@ -52,6 +52,14 @@ void ShotBook::grow(std::vector<std::uint32_t>& slots, std::size_t count,
 }
 
 std::uint32_t ShotBook::numberOfBricks(const std::uint64_t* words) {
+    // Most shots stepped on shatter nothing: their bricks are the last ones asked for.
+    const std::uint64_t* last = brickWords_.data() + std::size_t{lastBricks_} * brickWordCount_;
+    if (brickSets_ > 0 && std::equal(last, last + brickWordCount_, words)) return lastBricks_;
+    lastBricks_ = findBricks(words);
+    return lastBricks_;
+}
+
+std::uint32_t ShotBook::findBricks(const std::uint64_t* words) {
     const std::size_t mask = brickSlots_.size() - 1;
     std::size_t slot = hashOfBricks(words) & mask;
     for (; brickSlots_[slot] != 0; slot = (slot + 1) & mask) {

@@ -72,6 +72,7 @@ private:
     std::uint64_t hashOfEntry(std::uint32_t bricks, std::span<const std::uint16_t> fireballs) const;
     std::uint64_t hashOf(const std::uint32_t* entries, std::size_t count) const;
     std::uint32_t numberOfBricks(const std::uint64_t* words);
+    std::uint32_t findBricks(const std::uint64_t* words);
     // Open addressing over the numbers + 1; 0 free. Grows at three quarters full.
     static void grow(std::vector<std::uint32_t>& slots, std::size_t count,
                      const std::function<std::uint64_t(std::uint32_t)>& hashOfNumber);
@@ -82,6 +83,7 @@ private:
     std::size_t brickWordCount_ = 0;
     std::vector<std::uint64_t> brickWords_;  // set n from n * brickWordCount_
     std::size_t brickSets_ = 0;
+    std::uint32_t lastBricks_ = 0;
     std::vector<std::uint32_t> brickSlots_ = std::vector<std::uint32_t>(64, 0);
     BlockList<std::uint32_t> entryBricks_;
     BlockList<std::uint32_t> fireballAt_;

@@ -6,7 +6,9 @@
 namespace kiemurala::fast {
 
 SituationBook::SituationBook(std::int32_t winLength, std::size_t foodCount)
-    : winLength_(winLength), keyWords_(1 + (foodCount + 63) / 64), key_(keyWords_, 0) {}
+    : winLength_(winLength), keyWords_(1 + (foodCount + 63) / 64), key_(keyWords_, 0) {
+    while ((keyWords_ << (keyShift_ + 1)) <= BlockList<std::uint64_t>::PerBlock) ++keyShift_;
+}
 
 std::uint64_t SituationBook::hash(const std::uint64_t* key) const {
     std::uint64_t h = 0x243F6A8885A308D3ull;
@@ -29,6 +31,7 @@ std::uint32_t SituationBook::number(std::size_t length, std::int32_t growth, std
         const std::uint32_t held = slots_[slot];
         if (held == 0) {
             const auto fresh = static_cast<std::uint32_t>(count_++);
+            if ((fresh >> keyShift_) << keyShift_ == fresh) keys_.startBlock();
             keys_.appendRun(key_.data(), keyWords_);
             slots_[slot] = fresh + 1;
             if (4 * count_ > 3 * slots_.size()) grow();

@@ -33,16 +33,17 @@ public:
     std::size_t memoryBytes() const { return keys_.memoryBytes() + slots_.size() * sizeof(std::uint32_t); }
 
 private:
-    // Each key is a run of keyWords_ words, as many to a block of the list as fit.
+    // Each key is a run of keyWords_ words, 2^keyShift_ of them to a block of the list.
     const std::uint64_t* key(std::uint32_t number) const {
-        const std::size_t perBlock = BlockList<std::uint64_t>::PerBlock / keyWords_;
-        return keys_.run(number / perBlock * BlockList<std::uint64_t>::PerBlock + number % perBlock * keyWords_);
+        return keys_.run((std::size_t{number} >> keyShift_) * BlockList<std::uint64_t>::PerBlock +
+                         (number & ((std::uint32_t{1} << keyShift_) - 1)) * keyWords_);
     }
     std::uint64_t hash(const std::uint64_t* key) const;
     void grow();
 
     std::int32_t winLength_ = 0;
     std::size_t keyWords_ = 1;  // the shots, length and growth in one word (32, 16, 16 bits); then the food
+    int keyShift_ = 0;
     std::size_t count_ = 0;
     BlockList<std::uint64_t> keys_;
     std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(256, 0);  // number + 1; 0 free
