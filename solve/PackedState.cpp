@@ -68,86 +68,72 @@ PackedLayout::PackedLayout(std::size_t longest, int situationBits)
     scratch_.assign(words_, 0);
 }
 
-void PackedLayout::finish(std::uint8_t* out) const {
+[[gnu::always_inline]] inline std::uint64_t* PackedLayout::load(const std::uint8_t* in) const {
+    std::uint64_t* words = scratch_.data();
     const std::size_t count = (bytes_ + 7) / 8;
-    for (std::size_t w = 0; w < count; ++w) std::memcpy(out + 8 * w, &scratch_[w], 8);
+    for (std::size_t w = 0; w < count; ++w) std::memcpy(&words[w], in + 8 * w, 8);
+    if (bytes_ % 8 != 0) words[count - 1] &= (std::uint64_t{1} << (8 * (bytes_ % 8))) - 1;
+    return words;
 }
 
-std::uint64_t PackedLayout::hash(const std::uint8_t* packed) const {
-    const std::size_t count = (bytes_ + 7) / 8;
+[[gnu::always_inline]] inline void PackedLayout::shiftLinks(const std::uint64_t* links, std::size_t held,
+                                                            std::uint8_t heading, std::size_t linkBits) const {
     std::uint64_t* words = scratch_.data();
-    for (std::size_t w = 0; w < count; ++w) std::memcpy(&words[w], packed + 8 * w, 8);
-    return StateStore::hashWords(words, count);
-}
-
-void PackedLayout::pack(const Moment& moment, std::uint32_t situation, std::uint8_t* out) const {
-    std::uint64_t* words = scratch_.data();
-    const std::size_t linkBits = 2 * (moment.worm.body.size() - 1);
-    const std::size_t linkWords = (linkBits + 63) / 64;
-    for (std::size_t w = 0; w < linkWords; ++w) words[w] = moment.links[w];
-    if (linkBits % 64 != 0) words[linkWords - 1] &= (std::uint64_t{1} << (linkBits % 64)) - 1;
-    for (std::size_t w = linkWords; w < words_; ++w) words[w] = 0;
-    put(words, linkBits_, HeadBits, moment.worm.body.front());
-    if (situationBits_ > 0) put(words, linkBits_ + HeadBits, situationBits_, situation);
-    finish(out);
-}
-
-void PackedLayout::packStep(const Moment& from, std::uint8_t heading, Cell head, bool grew,
-                                     std::uint32_t situation, std::uint8_t* out) const {
-    std::uint64_t* words = scratch_.data();
-    const std::size_t linkBits = 2 * (from.worm.body.size() - (grew ? 0 : 1));
-    const std::size_t linkWords = (linkBits + 63) / 64;
     std::uint64_t carry = heading;
-    for (std::size_t w = 0; w < linkWords; ++w) {
-        const std::uint64_t word = w < from.links.size() ? from.links[w] : 0;
+    for (std::size_t w = 0; w < (linkBits + 63) / 64; ++w) {
+        const std::uint64_t word = w < held ? links[w] : 0;
         words[w] = (word << 2) | carry;
         carry = word >> 62;
     }
+}
+
+[[gnu::always_inline]] inline void PackedLayout::finish(std::size_t linkBits, Cell head, std::uint64_t situation,
+                                                        std::uint8_t* out) const {
+    std::uint64_t* words = scratch_.data();
+    const std::size_t linkWords = (linkBits + 63) / 64;
     if (linkBits % 64 != 0) words[linkWords - 1] &= (std::uint64_t{1} << (linkBits % 64)) - 1;
     for (std::size_t w = linkWords; w < words_; ++w) words[w] = 0;
     put(words, linkBits_, HeadBits, head);
     if (situationBits_ > 0) put(words, linkBits_ + HeadBits, situationBits_, situation);
-    finish(out);
+    for (std::size_t w = 0; w < (bytes_ + 7) / 8; ++w) std::memcpy(out + 8 * w, &words[w], 8);
+}
+
+std::uint64_t PackedLayout::hash(const std::uint8_t* packed) const {
+    return StateStore::hashWords(load(packed), (bytes_ + 7) / 8);
+}
+
+void PackedLayout::pack(const Moment& moment, std::uint32_t situation, std::uint8_t* out) const {
+    const std::size_t linkBits = 2 * (moment.worm.body.size() - 1);
+    std::copy_n(moment.links.begin(), (linkBits + 63) / 64, scratch_.begin());
+    finish(linkBits, moment.worm.body.front(), situation, out);
+}
+
+void PackedLayout::packStep(const Moment& from, std::uint8_t heading, Cell head, bool grew, std::uint32_t situation,
+                            std::uint8_t* out) const {
+    const std::size_t linkBits = 2 * (from.worm.body.size() - (grew ? 0 : 1));
+    shiftLinks(from.links.data(), from.links.size(), heading, linkBits);
+    finish(linkBits, head, situation, out);
 }
 
 std::uint64_t PackedLayout::stepOf(const std::uint8_t* record) const {
-    const std::size_t count = (bytes_ + 7) / 8;
-    std::uint64_t* words = scratch_.data();
-    for (std::size_t w = 0; w < count; ++w) std::memcpy(&words[w], record + 8 * w, 8);
-    if (bytes_ % 8 != 0) words[count - 1] &= (std::uint64_t{1} << (8 * (bytes_ % 8))) - 1;
+    const std::uint64_t* words = load(record);
     const std::uint64_t situation = situationBits_ > 0 ? get(words, linkBits_ + HeadBits, situationBits_) : 0;
     return (words[0] & 3u) | (situation << 2);
 }
 
 void PackedLayout::followStep(const std::uint8_t* from, std::uint64_t step, std::size_t length,
                               std::uint8_t* out) const {
-    std::uint64_t* words = scratch_.data();
-    const std::size_t count = (bytes_ + 7) / 8;
-    for (std::size_t w = 0; w < count; ++w) std::memcpy(&words[w], from + 8 * w, 8);
-    if (bytes_ % 8 != 0) words[count - 1] &= (std::uint64_t{1} << (8 * (bytes_ % 8))) - 1;
+    const std::uint64_t* words = load(from);
     const auto heading = static_cast<std::uint8_t>(step & 3u);
     const auto head = static_cast<Cell>(get(words, linkBits_, HeadBits) + CellStep[heading]);
-    // The links move one on, the new step first; the worm's length says how many are kept.
+    // The links move one on, the new step first, in place; the worm's length says how many are kept.
     const std::size_t linkBits = 2 * (length - 1);
-    const std::size_t linkWords = (linkBits + 63) / 64;
-    std::uint64_t carry = heading;
-    for (std::size_t w = 0; w < linkWords; ++w) {
-        const std::uint64_t word = words[w];
-        words[w] = (word << 2) | carry;
-        carry = word >> 62;
-    }
-    if (linkBits % 64 != 0) words[linkWords - 1] &= (std::uint64_t{1} << (linkBits % 64)) - 1;
-    for (std::size_t w = linkWords; w < words_; ++w) words[w] = 0;
-    put(words, linkBits_, HeadBits, head);
-    if (situationBits_ > 0) put(words, linkBits_ + HeadBits, situationBits_, step >> 2);
-    finish(out);
+    shiftLinks(words, (bytes_ + 7) / 8, heading, linkBits);
+    finish(linkBits, head, step >> 2, out);
 }
 
 std::uint32_t PackedLayout::unpack(const std::uint8_t* in, const SituationBook& situations, Moment& moment) const {
-    std::uint64_t* words = scratch_.data();
-    const std::size_t count = (bytes_ + 7) / 8;
-    for (std::size_t w = 0; w < count; ++w) std::memcpy(&words[w], in + 8 * w, 8);
-    if (bytes_ % 8 != 0) words[count - 1] &= (std::uint64_t{1} << (8 * (bytes_ % 8))) - 1;
+    const std::uint64_t* words = load(in);
     const auto situation =
         situationBits_ > 0 ? static_cast<std::uint32_t>(get(words, linkBits_ + HeadBits, situationBits_)) : 0;
     const std::size_t length = situations.length(situation);

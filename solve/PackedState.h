@@ -61,7 +61,12 @@ public:
     void followStep(const std::uint8_t* from, std::uint64_t step, std::size_t length, std::uint8_t* out) const;
 
 private:
-    void finish(std::uint8_t* out) const;
+    // The record's words in the scratch, beyond its last byte none.
+    std::uint64_t* load(const std::uint8_t* in) const;
+    // Into the scratch: `links` (`held` words of them) moved one link on behind `heading`.
+    void shiftLinks(const std::uint64_t* links, std::size_t held, std::uint8_t heading, std::size_t linkBits) const;
+    // The scratch's first `linkBits` kept, the head and situation after them, written out (paddedBytes).
+    void finish(std::size_t linkBits, Cell head, std::uint64_t situation, std::uint8_t* out) const;
 
     std::size_t longest_ = 0;
     int situationBits_ = 0;

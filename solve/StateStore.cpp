@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "solve/PackedState.h"
 #include "solve/SituationBook.h"
@@ -73,7 +74,7 @@ void StateStore::askForWays(const std::vector<std::uint32_t>& slots) {
     for (const std::uint32_t slot : slots) {
         const std::uint32_t state = (slot & NumberMask) - 1;
         walking.push_back(state);
-        __builtin_prefetch(&ways_[state / PerBlock][(state % PerBlock) * 2]);
+        __builtin_prefetch(wayOf(state));
     }
     for (std::uint32_t step = 0; step < StepsPerWhole && !walking.empty(); ++step) {
         std::size_t kept = 0;
@@ -84,7 +85,7 @@ void StateStore::askForWays(const std::vector<std::uint32_t>& slots) {
                 continue;
             }
             const std::uint32_t before = parent(state);
-            __builtin_prefetch(&ways_[before / PerBlock][(before % PerBlock) * 2]);
+            __builtin_prefetch(wayOf(before));
             walking[kept++] = before;
         }
         walking.resize(kept);
@@ -174,7 +175,8 @@ void StateStore::place(std::size_t home, std::uint32_t slot) {
 std::pair<std::uint32_t, bool> StateStore::find(const std::uint8_t* bytes, std::uint64_t hash) {
     lastHash_ = hash;
     const std::uint32_t tag = tagOf(hash);
-    const std::uint64_t step = keepsSteps() ? layout_->stepOf(bytes) : 0;
+    // What the record adds to the one before it, worked out once a slot's tag matches.
+    std::optional<std::uint64_t> step;
     auto look = [&](const std::uint32_t* slots, std::size_t count, bool& end) -> std::uint32_t {
         for (std::size_t i = 0; i < count; ++i) {
             const std::uint32_t held = slots[i];
@@ -184,8 +186,12 @@ std::pair<std::uint32_t, bool> StateStore::find(const std::uint8_t* bytes, std::
             }
             if ((held & ~NumberMask) != tag) continue;
             const std::uint32_t state = (held & NumberMask) - 1;
-            if (keepsSteps() ? holds(state, bytes, step) : sameRecord(this->bytes(state), bytes, recordBytes_))
-                return state;
+            if (!keepsSteps()) {
+                if (sameRecord(this->bytes(state), bytes, recordBytes_)) return state;
+                continue;
+            }
+            if (!step) step = layout_->stepOf(bytes);
+            if (holds(state, bytes, *step)) return state;
         }
         return NoParent;
     };
@@ -208,16 +214,18 @@ void StateStore::prefetchRecord(std::uint64_t hash) const {
         if ((held & ~NumberMask) != tag) continue;
         const std::uint32_t state = (held & NumberMask) - 1;
         if (keepsSteps())
-            __builtin_prefetch(&ways_[state / PerBlock][(state % PerBlock) * 2]);
+            __builtin_prefetch(wayOf(state));
         else
             __builtin_prefetch(bytes(state));
     }
 }
 
+std::unique_ptr<std::uint8_t[]> StateStore::recordBlock(std::size_t recordBytes) {
+    return std::unique_ptr<std::uint8_t[]>(new std::uint8_t[PerBlock * recordBytes + 8]());
+}
+
 void StateStore::addBlocks() {
-    // A word more at the end of a block of records,
-    // so that a record can be read a whole word at a time (PackedLayout::unpack).
-    if (!keepsSteps()) blocks_.emplace_back(new std::uint8_t[PerBlock * recordBytes_ + 8]());
+    if (!keepsSteps()) blocks_.push_back(recordBlock(recordBytes_));
     ways_.emplace_back(new std::uint32_t[PerBlock * waySize_]);
     marks_.emplace_back(new std::uint8_t[PerBlock]);
 }
@@ -230,13 +238,13 @@ std::uint32_t StateStore::add(const std::uint8_t* bytes, std::uint32_t parent, s
         const std::uint64_t step = layout_->stepOf(bytes);
         std::uint32_t word = 0;
         if (distance == 0 || step >> 30 != 0) {
-            if (wholeCount_ % PerBlock == 0) wholes_.emplace_back(new std::uint8_t[PerBlock * recordBytes_ + 8]());
+            if (wholeCount_ % PerBlock == 0) wholes_.push_back(recordBlock(recordBytes_));
             std::memcpy(wholes_.back().get() + (wholeCount_ % PerBlock) * recordBytes_, bytes, recordBytes_);
             word = static_cast<std::uint32_t>(wholeCount_++ << 2);
         } else {
             word = static_cast<std::uint32_t>(step << 2) | distance;
         }
-        ways_[state / PerBlock][(state % PerBlock) * 2 + 1] = word;
+        wayOf(state)[1] = word;
     } else {
         std::memcpy(blocks_.back().get() + (size_ % PerBlock) * recordBytes_, bytes, recordBytes_);
     }
@@ -290,7 +298,7 @@ void StateStore::widen(std::size_t recordBytes) {
     std::vector<std::unique_ptr<std::uint8_t[]>>& records = keepsSteps() ? wholes_ : blocks_;
     const std::size_t count = keepsSteps() ? wholeCount_ : size_;
     for (std::size_t b = 0; b < records.size(); ++b) {
-        std::unique_ptr<std::uint8_t[]> block(new std::uint8_t[PerBlock * recordBytes + 8]());
+        std::unique_ptr<std::uint8_t[]> block = recordBlock(recordBytes);
         const std::size_t held = std::min(PerBlock, count - b * PerBlock);
         for (std::size_t i = 0; i < held; ++i)
             std::memcpy(block.get() + i * recordBytes, records[b].get() + i * recordBytes_, recordBytes_);
@@ -305,7 +313,7 @@ void StateStore::setExpanded(std::uint32_t state, bool on) {
 }
 
 void StateStore::reroute(std::uint32_t state, std::uint32_t parent, std::uint32_t ticks) {
-    ways_[state / PerBlock][(state % PerBlock) * waySize_] = (parent & NoParent) | (ticks << NumberBits);
+    *wayOf(state) = (parent & NoParent) | (ticks << NumberBits);
     std::uint8_t& mark = marks_[state / PerBlock][state % PerBlock];
     mark = static_cast<std::uint8_t>((mark & Expanded) | ((ticks >> (32 - NumberBits)) & 0x7Fu));
 }

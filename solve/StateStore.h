@@ -115,9 +115,7 @@ private:
         const std::size_t at = static_cast<std::size_t>(hash) & (round - 1);
         return at < split_ ? static_cast<std::size_t>(hash) & (2 * round - 1) : at;
     }
-    Bucket* bucket(std::size_t index) const {
-        return &buckets_[index / BucketsPerChunk][index % BucketsPerChunk];
-    }
+    Bucket* bucket(std::size_t index) const { return &buckets_[index / BucketsPerChunk][index % BucketsPerChunk]; }
     Spare* spare(std::uint32_t overflow) const {
         return &spares_[(overflow - 1) / BucketsPerChunk][(overflow - 1) % BucketsPerChunk];
     }
@@ -126,7 +124,7 @@ private:
     // its whole record, or what stepOf gives of its record.
     static constexpr std::uint32_t StepsPerWhole = 4;
     // A state's step lies beside its way, so that following a way back reads one place a state.
-    std::uint32_t stepWord(std::uint32_t state) const { return ways_[state / PerBlock][(state % PerBlock) * 2 + 1]; }
+    std::uint32_t stepWord(std::uint32_t state) const { return wayOf(state)[1]; }
     const std::uint8_t* whole(std::uint32_t number) const {
         return wholes_[number / PerBlock].get() + static_cast<std::size_t>(number % PerBlock) * recordBytes_;
     }
@@ -135,6 +133,9 @@ private:
     void askForWays(const std::vector<std::uint32_t>& slots);
     bool holds(std::uint32_t state, const std::uint8_t* bytes, std::uint64_t step) const;
     void addBlocks();
+    // A block of records of this width, zeroed, with a word more at its end so
+    // that a record can be read a whole word at a time (PackedLayout::unpack).
+    static std::unique_ptr<std::uint8_t[]> recordBlock(std::size_t recordBytes);
 
     std::uint32_t newSpare();
     void place(std::size_t home, std::uint32_t slot);
@@ -144,7 +145,8 @@ private:
     std::size_t recordBytes_ = 0;
     std::size_t size_ = 0;
     std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;
-    std::uint32_t way(std::uint32_t state) const { return ways_[state / PerBlock][(state % PerBlock) * waySize_]; }
+    std::uint32_t* wayOf(std::uint32_t state) const { return &ways_[state / PerBlock][(state % PerBlock) * waySize_]; }
+    std::uint32_t way(std::uint32_t state) const { return *wayOf(state); }
     // The parent, and the ticks' low bits above it; then the step, for a store that keeps steps.
     std::vector<std::unique_ptr<std::uint32_t[]>> ways_;
     std::size_t waySize_ = 1;
